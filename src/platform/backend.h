@@ -1,0 +1,33 @@
+// What the shared platform code needs from a backend (SDL for the game,
+// headless for tests). Exactly one backend is linked into each program.
+#pragma once
+#include <cstdint>
+
+struct WindowRequest {
+  int width = 800;
+  int height = 600;
+  int refresh_rate = 60;
+  const char* title = "";
+};
+
+// Opens the window, audio device and keyboard. 0 or -1.
+int BackendStart(const WindowRequest& request);
+void BackendStop();
+// Handles events; blocks while the window is inactive. 0 open, -1 closed.
+int BackendPump();
+bool BackendClosed();
+// Shows 800 x 600 pixels of 0x00RRGGBB and waits for the next refresh.
+void BackendPresent(const uint32_t* pixels);
+// Key state indexed by DirectInput scan code.
+void BackendReadKeys(signed char snapshot[256]);
+// Milliseconds since BackendStart, never going backwards.
+int64_t BackendMs();
+void BackendSleepMs(int ms);
+// Seed for the random generator.
+uint64_t BackendSeed();
+
+// Audio: the mixer runs inside the backend's audio callback (or on demand
+// in tests); these guard the mixer's state from the game thread.
+int BackendAudioRate();
+void BackendLockAudio();
+void BackendUnlockAudio();

@@ -1,0 +1,112 @@
+// The test backend: nothing reaches a screen, a speaker or a keyboard.
+// Time moves only when a frame is presented, a sleep is taken or a test
+// moves it; sound is mixed as time moves.
+#include <cstring>
+
+#include "backend.h"
+#include "headless.h"
+#include "mixer.h"
+#include "raster.h"
+
+namespace {
+constexpr int kRate = 44100;
+constexpr uint64_t kSeed = 0x5EED5EEDull;
+
+int64_t clock_us = 0;
+int64_t frame_us = 16667;
+int64_t mixed_frames = 0;
+int64_t frames_presented = 0;
+bool closed = false;
+bool fail_start = false;
+bool capture = false;
+signed char keys[256];
+uint32_t presented[kScreenW * kScreenH];
+std::vector<int16_t> captured;
+std::function<void()> pump_hook;
+
+void MixUpTo(int64_t us) {
+  int64_t target = us * kRate / 1000000;
+  while (mixed_frames < target) {
+    int n = int(std::min<int64_t>(target - mixed_frames, 4096));
+    int16_t buffer[4096 * 2];
+    MixAudio(buffer, n);
+    if (capture) captured.insert(captured.end(), buffer, buffer + n * 2);
+    mixed_frames += n;
+  }
+}
+
+void Advance(int64_t us) {
+  clock_us += us;
+  MixUpTo(clock_us);
+}
+}  // namespace
+
+void HeadlessReset() {
+  clock_us = 0;
+  frame_us = 16667;
+  mixed_frames = 0;
+  frames_presented = 0;
+  closed = false;
+  fail_start = false;
+  capture = false;
+  captured.clear();
+  pump_hook = nullptr;
+  std::memset(keys, 0, sizeof keys);
+  std::memset(presented, 0, sizeof presented);
+}
+
+void HeadlessFailStart(bool fail) { fail_start = fail; }
+void HeadlessSetFrameMicros(int64_t us) { frame_us = us; }
+void HeadlessAdvanceMs(int64_t ms) { Advance(ms * 1000); }
+int64_t HeadlessElapsedMs() { return clock_us / 1000; }
+
+void HeadlessSetKeys(const std::vector<int>& codes) {
+  std::memset(keys, 0, sizeof keys);
+  for (int code : codes)
+    if (code >= 0 && code < 256) keys[code] = 1;
+}
+
+void HeadlessSetKey(int code, bool down) {
+  if (code >= 0 && code < 256) keys[code] = down ? 1 : 0;
+}
+
+void HeadlessCloseWindow() { closed = true; }
+void HeadlessOnPump(std::function<void()> hook) { pump_hook = std::move(hook); }
+const uint32_t* HeadlessBackBuffer() { return back_buffer; }
+const uint32_t* HeadlessPresented() { return presented; }
+uint32_t HeadlessPixel(int x, int y) { return back_buffer[y * kScreenW + x]; }
+int64_t HeadlessFrameCount() { return frames_presented; }
+void HeadlessCaptureAudio(bool on) { capture = on; }
+
+std::vector<int16_t> HeadlessTakeAudio() {
+  std::vector<int16_t> out;
+  out.swap(captured);
+  return out;
+}
+
+int BackendStart(const WindowRequest&) { return fail_start ? -1 : 0; }
+void BackendStop() {}
+
+int BackendPump() {
+  if (pump_hook) pump_hook();
+  return closed ? -1 : 0;
+}
+
+bool BackendClosed() { return closed; }
+
+void BackendPresent(const uint32_t* pixels) {
+  std::memcpy(presented, pixels, sizeof presented);
+  ++frames_presented;
+  // Frame ends fall on whole multiples of the frame length, so at 60 Hz the
+  // clock steps 16 or 17 ms a frame.
+  int64_t next = (clock_us / frame_us + 1) * frame_us;
+  Advance(next - clock_us);
+}
+
+void BackendReadKeys(signed char snapshot[256]) { std::memcpy(snapshot, keys, 256); }
+int64_t BackendMs() { return clock_us / 1000; }
+void BackendSleepMs(int ms) { Advance(int64_t(ms) * 1000); }
+uint64_t BackendSeed() { return kSeed; }
+int BackendAudioRate() { return kRate; }
+void BackendLockAudio() {}
+void BackendUnlockAudio() {}

@@ -1,0 +1,205 @@
+#include "images.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend.h"
+#include "decode.h"
+#include "draw.h"
+#include "raster.h"
+
+namespace {
+std::vector<Image> images;
+uint32_t colour_key = 0;  // 0x00RRGGBB
+
+void FindRuns(Image& image) {
+  image.runs.clear();
+  image.row_first_run.assign(size_t(image.height) + 1, 0);
+  for (int y = 0; y < image.height; ++y) {
+    image.row_first_run[y] = uint32_t(image.runs.size());
+    const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
+    int x = 0;
+    while (x < image.width) {
+      while (x < image.width && (row[x] >> 24) == 0) ++x;
+      if (x == image.width) break;
+      bool opaque = (row[x] >> 24) == 255;
+      int begin = x;
+      while (x < image.width && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
+      image.runs.push_back({int16_t(begin), int16_t(x), opaque});
+    }
+  }
+  image.row_first_run[image.height] = uint32_t(image.runs.size());
+}
+
+int AddImage(const DecodedImage& source, int left, int top, int width, int height) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = source.rgba[size_t(top + y) * source.width + left + x];
+      if ((p & 0xFFFFFFu) == colour_key) p &= 0xFFFFFFu;  // exact key match: transparent
+      image.pixels[size_t(y) * width + x] = p;
+    }
+  }
+  FindRuns(image);
+  images.push_back(std::move(image));
+  return int(images.size()) - 1;
+}
+
+bool LoadPngFile(const char* path, DecodedImage& out) {
+  std::vector<uint8_t> bytes;
+  return ReadAssetFile(path, bytes) && DecodePng(bytes.data(), bytes.size(), out);
+}
+
+// Draws image pixel (u, v) at back-buffer pixel (x, y), both in range.
+inline void Plot(uint32_t& dst, uint32_t p, int transparent) {
+  if (!transparent) {
+    MixPixel(dst, p, 255);
+  } else if (p >> 24) {
+    MixPixel(dst, p, int(p >> 24));
+  }
+}
+
+// Nearest-neighbour drawing of the image under a general mapping: screen
+// point (x, y) + rotate(angle) of (sx * du, sy * dv), du = u - px (negated
+// when mirrored), dv = v - py. Pixel centres are mapped back to the image.
+int DrawMapped(double x, double y, double px, double py, double sx, double sy, double angle,
+               int handle, int transparent, int mirrored) {
+  const Image* image = FindImage(handle);
+  if (!image || sx == 0 || sy == 0) return -1;
+  const double c = std::cos(angle), s = std::sin(angle);
+  // Screen bounding box of the four corners.
+  double min_x = 1e18, max_x = -1e18, min_y = 1e18, max_y = -1e18;
+  for (int corner = 0; corner < 4; ++corner) {
+    double du = (corner & 1 ? image->width : 0) - px;
+    double dv = (corner & 2 ? image->height : 0) - py;
+    if (mirrored) du = -du;
+    double qx = sx * du, qy = sy * dv;
+    double X = x + qx * c - qy * s, Y = y + qx * s + qy * c;
+    min_x = std::min(min_x, X), max_x = std::max(max_x, X);
+    min_y = std::min(min_y, Y), max_y = std::max(max_y, Y);
+  }
+  int x0 = std::max(0, int(std::floor(min_x))), x1 = std::min(kScreenW, int(std::ceil(max_x)));
+  int y0 = std::max(0, int(std::floor(min_y))), y1 = std::min(kScreenH, int(std::ceil(max_y)));
+  if (x0 >= x1 || y0 >= y1) return 0;
+  const double mirror = mirrored ? -1.0 : 1.0;
+  const bool axis_aligned = angle == 0.0;
+  if (axis_aligned) {
+    // Source column per screen column and source row per screen row, once.
+    int columns[kScreenW];
+    for (int X = x0; X < x1; ++X) {
+      double u = mirror * ((X + 0.5 - x) / sx) + px;
+      columns[X] = u >= 0 && u < image->width ? int(u) : -1;
+    }
+    for (int Y = y0; Y < y1; ++Y) {
+      double v = (Y + 0.5 - y) / sy + py;
+      if (!(v >= 0 && v < image->height)) continue;
+      const uint32_t* src = image->pixels.data() + size_t(int(v)) * image->width;
+      uint32_t* dst = back_buffer + Y * kScreenW;
+      for (int X = x0; X < x1; ++X)
+        if (columns[X] >= 0) Plot(dst[X], src[columns[X]], transparent);
+    }
+    return 0;
+  }
+  for (int Y = y0; Y < y1; ++Y) {
+    uint32_t* dst = back_buffer + Y * kScreenW;
+    double dy = Y + 0.5 - y;
+    for (int X = x0; X < x1; ++X) {
+      double dx = X + 0.5 - x;
+      // Turn back by -angle, then undo the scales.
+      double qx = dx * c + dy * s, qy = -dx * s + dy * c;
+      double u = mirror * (qx / sx) + px, v = qy / sy + py;
+      if (u >= 0 && v >= 0 && u < image->width && v < image->height)
+        Plot(dst[X], image->pixels[size_t(int(v)) * image->width + int(u)], transparent);
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+const Image* FindImage(int handle) {
+  if (handle < 0 || size_t(handle) >= images.size() || images[size_t(handle)].width == 0)
+    return nullptr;
+  return &images[size_t(handle)];
+}
+
+void ReleaseImages() {
+  images.clear();
+  colour_key = 0;
+}
+
+int SetColourKey(int red, int green, int blue) {
+  colour_key = Rgb(red, green, blue);
+  return 0;
+}
+
+int LoadSprite(const char* path, int /*option*/) {
+  DecodedImage decoded;
+  if (!LoadPngFile(path, decoded)) return -1;
+  return AddImage(decoded, 0, 0, decoded.width, decoded.height);
+}
+
+int LoadSpriteSheet(const char* path, int count, int columns, int rows, int cell_width,
+                    int cell_height, int* handles, int /*option*/) {
+  if (handles)
+    for (int i = 0; i < count; ++i) handles[i] = -1;
+  DecodedImage decoded;
+  if (!handles || count <= 0 || columns <= 0 || rows <= 0 || cell_width <= 0 ||
+      cell_height <= 0 || count > columns * rows || !LoadPngFile(path, decoded) ||
+      decoded.width < columns * cell_width || decoded.height < rows * cell_height)
+    return -1;
+  for (int i = 0; i < count; ++i)
+    handles[i] = AddImage(decoded, (i % columns) * cell_width, (i / columns) * cell_height,
+                          cell_width, cell_height);
+  return 0;
+}
+
+int DrawSprite(int x, int y, int handle, int transparent) {
+  const Image* image = FindImage(handle);
+  if (!image) return -1;
+  int v0 = std::max(0, -y), v1 = std::min(image->height, kScreenH - y);
+  int u_min = std::max(0, -x), u_max = std::min(image->width, kScreenW - x);
+  if (!transparent) {
+    for (int v = v0; v < v1; ++v)
+      for (int u = u_min; u < u_max; ++u)
+        MixPixel(back_buffer[(y + v) * kScreenW + x + u], image->pixels[size_t(v) * image->width + u], 255);
+    return 0;
+  }
+  // Only the runs of visible pixels are visited; opaque runs under no
+  // blending are plain row copies.
+  for (int v = v0; v < v1; ++v) {
+    const uint32_t* src = image->pixels.data() + size_t(v) * image->width;
+    uint32_t* dst = back_buffer + (y + v) * kScreenW + x;
+    for (uint32_t r = image->row_first_run[v]; r < image->row_first_run[v + 1]; ++r) {
+      const Image::Run& run = image->runs[r];
+      int b = std::max<int>(run.begin, u_min), e = std::min<int>(run.end, u_max);
+      if (b >= e) continue;
+      if (run.opaque && blend_mode == kBlendNone) {
+        for (int u = b; u < e; ++u) dst[u] = src[u] & 0xFFFFFFu;
+      } else {
+        for (int u = b; u < e; ++u) MixPixel(dst[u], src[u], int(src[u] >> 24));
+      }
+    }
+  }
+  return 0;
+}
+
+int DrawSpriteRotated(int x, int y, double scale, double angle, int handle, int transparent,
+                      int mirrored) {
+  const Image* image = FindImage(handle);
+  if (!image) return -1;
+  return DrawMapped(x, y, image->width / 2.0, image->height / 2.0, scale, scale, angle, handle,
+                    transparent, mirrored);
+}
+
+int DrawSpritePivot(int x, int y, int pivot_x, int pivot_y, double scale, double angle, int handle,
+                    int transparent, int mirrored) {
+  return DrawMapped(x, y, pivot_x, pivot_y, scale, scale, angle, handle, transparent, mirrored);
+}
+
+int DrawSpriteStretch(int x, int y, int pivot_x, int pivot_y, double x_scale, double y_scale,
+                      double angle, int handle, int transparent, int mirrored) {
+  return DrawMapped(x, y, pivot_x, pivot_y, x_scale, y_scale, angle, handle, transparent, mirrored);
+}

@@ -1,0 +1,12 @@
+// The sound mixer, run by the backend's audio callback (or on demand in
+// tests). Internal to the platform layer.
+#pragma once
+#include <cstdint>
+
+// Adds every playing instance into frames stereo frames of out, clipped to
+// 16 bits, and moves the instances on. The caller holds the audio lock.
+void MixAudio(int16_t* out, int frames);
+// Loudness law: amplitude factor for a volume 0..255.
+double VolumeFactor(int volume);
+// Frees every clip (at StopPlatform).
+void ReleaseClips();

@@ -1,0 +1,89 @@
+// The window, frame, clock, random and keyboard operations over whichever
+// backend is linked in.
+#include <cstdint>
+#include <string>
+
+#include "backend.h"
+#include "clock.h"
+#include "draw.h"
+#include "images.h"
+#include "keyboard.h"
+#include "mixer.h"
+#include "raster.h"
+#include "text_internal.h"
+#include "window.h"
+
+namespace {
+WindowRequest request;
+std::string title;
+bool started = false;
+uint64_t random_state = 0;
+
+// splitmix64: small, fast and uniform over its 64-bit outputs.
+uint32_t NextRandom() {
+  uint64_t z = (random_state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return uint32_t((z ^ (z >> 31)) >> 32);
+}
+}  // namespace
+
+int RequestScreenMode(int width, int height, int colour_bits, int refresh_rate) {
+  if (width <= 0 || height <= 0 || (colour_bits != 8 && colour_bits != 16 && colour_bits != 32))
+    return -1;
+  request.width = width;
+  request.height = height;
+  request.refresh_rate = refresh_rate;
+  return 0;
+}
+
+int UseWindowedMode(int /*flag*/) { return 0; }
+
+int SetWindowTitle(const char* text) {
+  title = text ? text : "";
+  return 0;
+}
+
+int StartPlatform() {
+  if (started) return 0;
+  request.title = title.c_str();
+  if (BackendStart(request) != 0) return -1;
+  random_state = BackendSeed();
+  SetColourKey(0, 0, 0);
+  SetBlend(kBlendNone, 0);
+  started = true;
+  return 0;
+}
+
+int TargetBackBuffer(int target) { return started && target == -2 ? 0 : -1; }
+
+int PumpMessages() { return started ? BackendPump() : -1; }
+
+int PresentFrame() {
+  if (!started) return -1;
+  BackendPresent(back_buffer);
+  return 0;
+}
+
+int StopPlatform() {
+  if (!started) return 0;
+  ReleaseClips();
+  ReleaseImages();
+  ReleaseFonts();
+  BackendStop();
+  started = false;
+  return 0;
+}
+
+int NowMs() { return started ? int(BackendMs() & 0x7FFFFFFF) : 0; }
+
+int RandomInt(int max) {
+  if (max < 0) return 0;
+  return int((uint64_t(NextRandom()) * (uint64_t(max) + 1)) >> 32);
+}
+
+int ReadKeyboard(signed char snapshot[256]) {
+  for (int k = 0; k < 256; ++k) snapshot[k] = 0;
+  if (started) BackendReadKeys(snapshot);
+  return 0;
+}

@@ -1,0 +1,55 @@
+#include "raster.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "draw.h"
+#include "window.h"
+
+uint32_t back_buffer[kScreenW * kScreenH];
+int blend_mode = 0;
+int blend_parameter = 0;
+
+void MixRun(int y, int x0, int x1, uint32_t colour, int alpha) {
+  uint32_t* row = back_buffer + y * kScreenW;
+  if (blend_mode == 0 && alpha >= 255) {
+    std::fill(row + x0, row + x1, colour);
+    return;
+  }
+  for (int x = x0; x < x1; ++x) MixPixel(row[x], colour, alpha);
+}
+
+int ClearBackBuffer() {
+  std::fill(std::begin(back_buffer), std::end(back_buffer), 0u);
+  return 0;
+}
+
+int MakeColour(int red, int green, int blue) {
+  return int(Rgb(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)));
+}
+
+int SetBlend(int mode, int parameter) {
+  blend_mode = (mode == kBlendAlpha || mode == kBlendAdd) ? mode : kBlendNone;
+  blend_parameter = std::clamp(parameter, 0, 255);
+  return 0;
+}
+
+int DrawRect(int x1, int y1, int x2, int y2, int colour, int filled) {
+  int left = std::min(x1, x2), right = std::max(x1, x2);
+  int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  auto fill = [&](int l, int t, int r, int b) {
+    l = std::max(l, 0), t = std::max(t, 0);
+    r = std::min(r, kScreenW), b = std::min(b, kScreenH);
+    for (int y = t; y < b; ++y)
+      if (l < r) MixRun(y, l, r, uint32_t(colour) & 0xFFFFFFu, 255);
+  };
+  if (filled) {
+    fill(left, top, right, bottom);
+  } else if (left < right && top < bottom) {
+    fill(left, top, right, top + 1);
+    if (bottom - 1 > top) fill(left, bottom - 1, right, bottom);
+    fill(left, top + 1, left + 1, bottom - 1);
+    if (right - 1 > left) fill(right - 1, top + 1, right, bottom - 1);
+  }
+  return 0;
+}

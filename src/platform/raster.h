@@ -1,0 +1,46 @@
+// The back buffer and the pixel mixing rules shared by images, rectangles
+// and text. Internal to the platform layer.
+#pragma once
+#include <cstdint>
+
+constexpr int kScreenW = 800;
+constexpr int kScreenH = 600;
+
+// 0x00RRGGBB, row after row.
+extern uint32_t back_buffer[kScreenW * kScreenH];
+extern int blend_mode;
+extern int blend_parameter;
+
+inline uint32_t Rgb(int r, int g, int b) {
+  return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
+}
+
+// Mixes one pixel of colour src (0x00RRGGBB) with opacity alpha (0..255)
+// into dst under the blend mode in force.
+inline void MixPixel(uint32_t& dst, uint32_t src, int alpha) {
+  int a = alpha;
+  if (blend_mode == 0) {
+    if (a >= 255) {
+      dst = src & 0xFFFFFFu;
+      return;
+    }
+  } else {
+    a = a * blend_parameter / 255;
+  }
+  if (a <= 0) return;
+  int sr = (src >> 16) & 255, sg = (src >> 8) & 255, sb = src & 255;
+  int dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255;
+  if (blend_mode == 2) {
+    dr += (sr * a + 127) / 255;
+    dg += (sg * a + 127) / 255;
+    db += (sb * a + 127) / 255;
+    dst = Rgb(dr > 255 ? 255 : dr, dg > 255 ? 255 : dg, db > 255 ? 255 : db);
+    return;
+  }
+  int na = 255 - a;
+  dst = Rgb((sr * a + dr * na + 127) / 255, (sg * a + dg * na + 127) / 255,
+            (sb * a + db * na + 127) / 255);
+}
+
+// Mixes a run of one colour: pixels x0..x1-1 of row y, already clipped.
+void MixRun(int y, int x0, int x1, uint32_t colour, int alpha);

@@ -1,0 +1,215 @@
+// The game's backend: an SDL2 window whose surface receives the back buffer
+// once per frame, paced by sleeping to the display's refresh; SDL audio
+// running the mixer; the keyboard mapped to DirectInput codes.
+#include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "backend.h"
+#include "mixer.h"
+#include "raster.h"
+#include "sdl_keymap.h"
+
+namespace {
+constexpr int kRate = 44100;
+
+SDL_Window* window = nullptr;
+SDL_AudioDeviceID audio = 0;
+int instance_socket = -1;
+bool closed = false;
+bool active = true;
+uint64_t start_ticks = 0;
+int64_t frame_ns = 1000000000 / 60;
+timespec next_deadline{};
+// Without any audio device the mixer is run from the clock instead, so
+// sounds still take their real time.
+int64_t silent_mixed_frames = 0;
+int dik_of_scancode[SDL_NUM_SCANCODES];
+
+// One copy per user and display: an abstract socket named after the
+// caption. The kernel drops it when the process ends, killed or not.
+bool ClaimSingleInstance(const char* title) {
+  instance_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (instance_socket < 0) return true;  // cannot tell; let the game run
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const char* display = SDL_getenv("DISPLAY");
+  std::string name = std::string(title) + ":" + std::to_string(getuid()) + ":" + (display ? display : "");
+  name = name.substr(0, sizeof address.sun_path - 2);
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  if (bind(instance_socket, reinterpret_cast<sockaddr*>(&address), length) == 0) return true;
+  close(instance_socket);
+  instance_socket = -1;
+  return false;
+}
+
+void AudioCallback(void*, Uint8* stream, int bytes) {
+  MixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
+
+bool OpenAudio() {
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio == 0) {
+    // No sound card: the dummy driver still runs the callback in real time.
+    SDL_AudioQuit();
+    if (SDL_AudioInit("dummy") == 0) audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
+  if (audio != 0) SDL_PauseAudioDevice(audio, 0);
+  return audio != 0;
+}
+
+void MixSilentlyToNow() {
+  int64_t target = int64_t(BackendMs()) * kRate / 1000;
+  while (silent_mixed_frames < target) {
+    int n = int(std::min<int64_t>(target - silent_mixed_frames, 4096));
+    int16_t scratch[4096 * 2];
+    MixAudio(scratch, n);
+    silent_mixed_frames += n;
+  }
+}
+
+void AddNs(timespec& t, int64_t ns) {
+  t.tv_nsec += ns;
+  while (t.tv_nsec >= 1000000000) t.tv_nsec -= 1000000000, ++t.tv_sec;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+void RestartPacer() { clock_gettime(CLOCK_MONOTONIC, &next_deadline); }
+
+void HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) closed = true;
+  if (e.type != SDL_WINDOWEVENT) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: active = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: active = true; break;
+    default: break;
+  }
+}
+}  // namespace
+
+int BackendStart(const WindowRequest& request) {
+  if (!ClaimSingleInstance(request.title)) return -1;
+  // The window-surface path: a tenth of the cost of GL under software GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
+    BackendStop();
+    return -1;
+  }
+  window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            request.width, request.height, SDL_WINDOW_SHOWN);
+  if (!window || !SDL_GetWindowSurface(window)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
+    BackendStop();
+    return -1;
+  }
+  SDL_DisableScreenSaver();
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  OpenAudio();
+  for (int s = 0; s < SDL_NUM_SCANCODES; ++s) dik_of_scancode[s] = DirectInputCode(s);
+  SDL_DisplayMode mode;
+  int refresh = 60;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+  frame_ns = 1000000000 / refresh;
+  closed = false;
+  active = true;
+  silent_mixed_frames = 0;
+  start_ticks = SDL_GetTicks64();
+  RestartPacer();
+  return 0;
+}
+
+void BackendStop() {
+  if (audio) SDL_CloseAudioDevice(audio);
+  audio = 0;
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  SDL_Quit();  // also lets the screen saver run again
+  if (instance_socket >= 0) close(instance_socket);
+  instance_socket = -1;
+}
+
+int BackendPump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (!active && !closed) {
+    // Held here while inactive or minimised, with every sound paused.
+    if (audio) SDL_PauseAudioDevice(audio, 1);
+    while (!active && !closed)
+      if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    if (audio) SDL_PauseAudioDevice(audio, 0);
+    RestartPacer();
+  }
+  return closed ? -1 : 0;
+}
+
+bool BackendClosed() { return closed; }
+
+void BackendPresent(const uint32_t* pixels) {
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface) {
+    SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
+                      surface->format->format, surface->pixels, surface->pitch);
+    SDL_UpdateWindowSurface(window);
+  }
+  // Sleep to the next refresh deadline; a late frame restarts the cadence
+  // instead of rushing to catch up.
+  AddNs(next_deadline, frame_ns);
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (Before(now, next_deadline)) {
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_deadline, nullptr);
+  } else {
+    next_deadline = now;
+  }
+}
+
+void BackendReadKeys(signed char snapshot[256]) {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s)
+    if (state[s] && dik_of_scancode[s] >= 0) snapshot[dik_of_scancode[s]] = 1;
+}
+
+int64_t BackendMs() { return int64_t(SDL_GetTicks64() - start_ticks); }
+void BackendSleepMs(int ms) { SDL_Delay(Uint32(ms)); }
+
+uint64_t BackendSeed() {
+  timespec t;
+  clock_gettime(CLOCK_REALTIME, &t);
+  return (uint64_t(t.tv_sec) * 1000000000ull + uint64_t(t.tv_nsec)) ^ SDL_GetPerformanceCounter();
+}
+
+int BackendAudioRate() { return kRate; }
+
+void BackendLockAudio() {
+  if (audio) {
+    SDL_LockAudioDevice(audio);
+  } else if (window) {
+    MixSilentlyToNow();
+  }
+}
+
+void BackendUnlockAudio() {
+  if (audio) SDL_UnlockAudioDevice(audio);
+}

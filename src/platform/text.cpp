@@ -1,0 +1,180 @@
+// Text in IPAGothic (or any fixed-pitch face with Japanese glyphs), found
+// through fontconfig, rendered 1-bit and cached per size and character.
+#include "text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "raster.h"
+#include "text_internal.h"
+
+namespace {
+struct Glyph {
+  int left = 0, top = 0, width = 0, rows = 0;  // bitmap box from the pen on the baseline
+  bool half = false;                             // advances half a full-width cell
+  std::vector<uint8_t> bits;                     // one byte per pixel, 1 = ink
+};
+
+struct SizedFont {
+  int ascent = 0;
+  std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+FT_Library library = nullptr;
+FT_Face face = nullptr;
+bool font_tried = false;
+int text_size = 16;
+std::map<int, SizedFont> fonts;
+
+std::string FindFontFile() {
+  if (!FcInit()) return {};
+  std::string file;
+  // The preferred face first, then any monospace face that covers Japanese.
+  for (const char* pattern_text : {"IPAGothic", "monospace:lang=ja"}) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* path = nullptr;
+    FcCharSet* charset = nullptr;
+    bool japanese = false;
+    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch)
+      japanese = FcCharSetHasChar(charset, 0x30A2) && FcCharSetHasChar(charset, 0x6301);
+    if (match && japanese && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+      file = reinterpret_cast<const char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    if (!file.empty()) break;
+  }
+  return file;
+}
+
+bool OpenFont() {
+  if (font_tried) return face != nullptr;
+  font_tried = true;
+  std::string file = FindFontFile();
+  if (file.empty() || FT_Init_FreeType(&library) != 0 ||
+      FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+    std::fprintf(stderr,
+                 "ヴェルミナサーガ: no Japanese fixed-pitch font found; text is not drawn. "
+                 "Install the package fonts-ipafont-gothic.\n");
+    face = nullptr;
+    return false;
+  }
+  return true;
+}
+
+SizedFont& FontFor(int size) {
+  auto it = fonts.find(size);
+  if (it != fonts.end()) return it->second;
+  SizedFont& font = fonts[size];
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+  // Ascent scaled so that ascent + descent fill exactly the character height.
+  double asc = face->ascender, desc = -face->descender;
+  font.ascent = asc + desc > 0 ? int(size * asc / (asc + desc) + 0.5) : size;
+  return font;
+}
+
+const Glyph& GlyphFor(SizedFont& font, int size, char32_t code) {
+  auto it = font.glyphs.find(code);
+  if (it != font.glyphs.end()) return it->second;
+  Glyph& glyph = font.glyphs[code];
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+  if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return glyph;
+  // The advance decides the cell: half-width characters take half a cell.
+  glyph.half = face->glyph->advance.x < size * 64 * 3 / 4;
+  if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Embolden(&face->glyph->outline, size * 64 / 40);  // weight about 600
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return glyph;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  glyph.left = face->glyph->bitmap_left;
+  glyph.top = face->glyph->bitmap_top;
+  glyph.width = int(bm.width);
+  glyph.rows = int(bm.rows);
+  glyph.bits.resize(size_t(glyph.width) * glyph.rows);
+  for (int r = 0; r < glyph.rows; ++r)
+    for (int c = 0; c < glyph.width; ++c)
+      glyph.bits[size_t(r) * glyph.width + c] =
+          (bm.buffer[r * bm.pitch + (c >> 3)] >> (7 - (c & 7))) & 1;
+  return glyph;
+}
+
+// Next code point of UTF-8 text; bad bytes come out as U+FFFD one at a time.
+char32_t NextCodePoint(const unsigned char*& s) {
+  unsigned c = *s++;
+  int more = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  if (c >= 0x80 && more == 0) return 0xFFFD;
+  char32_t code = more == 0 ? c : c & (0x3F >> more);
+  for (int i = 0; i < more; ++i) {
+    if ((*s & 0xC0) != 0x80) return 0xFFFD;
+    code = (code << 6) | (*s++ & 0x3F);
+  }
+  return code;
+}
+}  // namespace
+
+int TextAdvance(const char* text) {
+  int units = 0;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s) {
+    char32_t code = NextCodePoint(s);
+    bool half = code < 0x80 || (code >= 0xFF61 && code <= 0xFF9F);
+    if (OpenFont()) half = GlyphFor(FontFor(text_size), text_size, code).half;
+    units += half ? 1 : 2;
+  }
+  return units * text_size / 2;
+}
+
+void ReleaseFonts() {
+  fonts.clear();
+  text_size = 16;
+}
+
+int SetTextSize(int size) {
+  text_size = size == -1 ? 16 : (size < 1 ? 1 : size > 256 ? 256 : size);
+  return 0;
+}
+
+int DrawLabel(int x, int y, const char* text, int colour, int /*edge_colour*/) {
+  if (!text || !*text || !OpenFont()) return 0;
+  SizedFont& font = FontFor(text_size);
+  const uint32_t ink = uint32_t(colour) & 0xFFFFFFu;
+  const int half_cell = text_size / 2;
+  int pen = x;
+  const int baseline = y + font.ascent;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s) {
+    const Glyph& glyph = GlyphFor(font, text_size, NextCodePoint(s));
+    for (int r = 0; r < glyph.rows; ++r) {
+      int py = baseline - glyph.top + r;
+      if (py < 0 || py >= kScreenH) continue;
+      const uint8_t* bits = glyph.bits.data() + size_t(r) * glyph.width;
+      for (int c = 0; c < glyph.width; ++c) {
+        int px = pen + glyph.left + c;
+        if (bits[c] && px >= 0 && px < kScreenW) MixPixel(back_buffer[py * kScreenW + px], ink, 255);
+      }
+    }
+    pen += glyph.half ? half_cell : 2 * half_cell;
+  }
+  return 0;
+}
+
+int DrawLabelF(int x, int y, int colour, const char* format, ...) {
+  if (!format) return 0;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return DrawLabel(x, y, buffer, colour, 0);
+}

@@ -1,0 +1,7 @@
+// Text helpers for the rest of the platform layer and its tests.
+#pragma once
+
+// Width in pixels that DrawLabel's pen advances over the text at the size in force.
+int TextAdvance(const char* text);
+// Drops the cached glyphs (at StopPlatform); the size returns to 16.
+void ReleaseFonts();

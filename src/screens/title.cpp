@@ -1,0 +1,6 @@
+#include "shell/scenes.h"
+#include "shell/state.h"
+
+void TitleScene() {}
+void ResetToTitle() { title_on = true; }
+void PrepareFirstTitle() {}

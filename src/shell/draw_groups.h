@@ -1,0 +1,20 @@
+// Compositions drawn as one unit by several scenes. They read the game
+// state and change none of it.
+#pragma once
+
+// Grass, then the forest over it.
+void DrawFieldBackground();
+// Sword (turned by swing_frame), hero at 1.5x, then the slash effect over
+// the attack zone unless effect_frame is 8.
+void DrawHeroFigure();
+// Money, level and lives along the top.
+void DrawBattleHud();
+// Translucent box along the bottom with its frame and the "next" hint; the
+// lines of a conversation are drawn after it.
+void DrawConversationBox();
+
+// The ordinary conversation layout: labels at x 30, words at x 90, rows 25
+// pixels apart from y 400.
+constexpr int kTalkLabelX = 30;
+constexpr int kTalkLineX = 90;
+inline int TalkRowY(int row) { return 400 + 25 * row; }

@@ -1,0 +1,64 @@
+#include "game_fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void GameTest::SetUp() {
+  old_folder_ = fs::current_path();
+  // Tests run from the repository root; the assets are linked in.
+  fs::path root = old_folder_;
+  folder_ = fs::temp_directory_path() /
+            ("vermina-test-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  for (const char* dir : {"gazou", "music"})
+    if (fs::exists(root / dir)) fs::create_directory_symlink(root / dir, folder_ / dir);
+  fs::current_path(folder_);
+  HeadlessReset();
+}
+
+void GameTest::TearDown() {
+  if (started_) ShutDown();
+  fs::current_path(old_folder_);
+  std::error_code ec;
+  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(folder_, ec);
+}
+
+void GameTest::StartGame() {
+  ASSERT_FALSE(started_);
+  ASSERT_EQ(StartUp(), 0);
+  started_ = true;
+}
+
+void GameTest::Frame(std::initializer_list<int> keys) {
+  if (!started_) StartGame();
+  HeadlessSetKeys(std::vector<int>(keys));
+  RunFrame();
+}
+
+void GameTest::Frames(int n, std::initializer_list<int> keys) {
+  for (int i = 0; i < n; ++i) Frame(keys);
+}
+
+void GameTest::Tap(int key) {
+  Frame({key});
+  Frame();
+}
+
+void GameTest::WriteMoneyFile(const std::vector<unsigned char>& bytes) {
+  std::ofstream out(folder_ / "Money.dat", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<unsigned char> GameTest::ReadMoneyFile() const {
+  std::ifstream in(folder_ / "Money.dat", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool GameTest::MoneyFileExists() const { return fs::exists(folder_ / "Money.dat"); }
