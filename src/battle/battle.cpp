@@ -1,7 +1,10 @@
 #include "battle/battle.h"
 
+#include "platform/sound.h"
+#include "shell/assets.h"
 #include "shell/scenes.h"
 #include "shell/state.h"
+#include "shell/ticks.h"
 
 void BattleScene() {
   switch (battle_mode) {
@@ -12,6 +15,16 @@ void BattleScene() {
   }
 }
 
-void StartBattle() { battle_on = true; }
-void PlayFrame() {}
-void PauseFrame() {}
+void StartBattle() {
+  // While the opening conversation is still to come, it starts the music.
+  if (!talk_pending) PlayClip(sound_battle, kPlayLoop, 1);
+  battle_on = true;
+  hero_x = 700;
+  hero_y = 314;
+  // Only records below the old level can still hold a slime of the last run.
+  for (int i = 0; i < level; ++i) slimes[i].active = false;
+  level = 1;
+  life_left = life;
+  spawn_time = NowMs();
+  level_time = NowMs();
+}
