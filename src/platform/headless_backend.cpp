@@ -1,6 +1,7 @@
 // The test backend: nothing reaches a screen, a speaker or a keyboard.
 // Time moves only when a frame is presented, a sleep is taken or a test
 // moves it; sound is mixed as time moves.
+#include <algorithm>
 #include <cstring>
 
 #include "backend.h"
@@ -26,6 +27,8 @@ std::function<void()> pump_hook;
 
 void MixUpTo(int64_t us) {
   int64_t target = us * kRate / 1000000;
+  // A jump of days (clock-wrap tests) mixes only its last ten minutes.
+  mixed_frames = std::max(mixed_frames, target - int64_t(kRate) * 600);
   while (mixed_frames < target) {
     int n = int(std::min<int64_t>(target - mixed_frames, 4096));
     int16_t buffer[4096 * 2];

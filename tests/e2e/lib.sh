@@ -1,0 +1,62 @@
+# Shared steps of the real-window tests: a private Xvfb, a working folder
+# with the game's assets, the game started in it, and ways to look and type.
+set -u
+GAME=${GAME:?path of the game binary}
+CLOSER=${CLOSER:?path of close_window}
+ROOT=${ROOT:?repository root}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_display() {
+  local fd_file
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$fd_file")"
+  rm -f "$fd_file"
+  WORK=$(mktemp -d)
+  cp -r "$ROOT/gazou" "$ROOT/music" "$WORK/" 2>/dev/null || true
+  trap 'kill $GAME_PID 2>/dev/null; kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+}
+
+# Starts the game in $WORK and waits for its window: sets GAME_PID, WID.
+start_game() {
+  (cd "$WORK" && exec "$GAME") 2>"$WORK/stderr.txt" &
+  GAME_PID=$!
+  WID=
+  for _ in $(seq 200); do
+    WID=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -n 1)
+    [ -n "$WID" ] && break
+    sleep 0.05
+  done
+  [ -n "$WID" ] || fail "no window appeared"
+}
+
+# Waits up to $1 seconds for the game to end; sets GAME_RC.
+wait_game() {
+  local deadline=$(( $(date +%s%N) + $1 * 1000000000 ))
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || fail "the game did not end within $1 s"
+    sleep 0.02
+  done
+  wait "$GAME_PID"
+  GAME_RC=$?
+}
+
+# Screenshot of the game's client area as a PPM file $1.
+shoot() {
+  local x y
+  x=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')
+  import -window root -crop "800x600+$x+$y" +repage "$1"
+}
+
+# Colour "r,g,b" of pixel ($2, $3) of image $1.
+pixel() { convert "$1" -format "%[fx:int(255*u.p{$2,$3}.r)],%[fx:int(255*u.p{$2,$3}.g)],%[fx:int(255*u.p{$2,$3}.b)]" info:; }
+
+# Number of pixels in region WxH+X+Y of image $1 whose colour is exactly $3 ("#RRGGBB").
+count_colour() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}

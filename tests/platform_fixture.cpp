@@ -1,0 +1,92 @@
+#include "platform_fixture.h"
+
+#include <lame/lame.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/window.h"
+
+namespace fs = std::filesystem;
+
+void PlatformTest::SetUp() {
+  folder_ = fs::temp_directory_path() /
+            ("vermina-platform-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  HeadlessReset();
+  ASSERT_EQ(StartPlatform(), 0);
+  ASSERT_EQ(TargetBackBuffer(-2), 0);
+  ClearBackBuffer();
+}
+
+void PlatformTest::TearDown() {
+  StopPlatform();
+  fs::remove_all(folder_);
+}
+
+std::string PlatformTest::WritePng(const std::string& name, int width, int height,
+                                   const std::vector<uint32_t>& pixels) {
+  std::string path = (folder_ / name).string();
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_BGRA;
+  EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+  return path;
+}
+
+std::string PlatformTest::WriteMp3(const std::string& name, int milliseconds, double amplitude) {
+  lame_global_flags* lame = lame_init();
+  lame_set_in_samplerate(lame, 44100);
+  lame_set_out_samplerate(lame, 44100);
+  lame_set_num_channels(lame, 1);
+  lame_set_mode(lame, MONO);
+  lame_set_brate(lame, 64);
+  lame_set_write_id3tag_automatic(lame, 0);
+  lame_init_params(lame);
+  int frames = 44100 * milliseconds / 1000;
+  std::vector<short> pcm(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i)
+    pcm[size_t(i)] = short(amplitude * 32767 * std::sin(2 * M_PI * 440.0 * i / 44100));
+  std::vector<unsigned char> out(size_t(frames) * 5 / 4 + 7200 + 16384);
+  int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, out.data(), int(out.size()));
+  n += lame_encode_flush(lame, out.data() + n, int(out.size()) - n);
+  out.resize(size_t(n));
+  // The LAME tag over the first frame lets the decoder trim delay and padding.
+  unsigned char tag[2880];
+  size_t tag_size = lame_get_lametag_frame(lame, tag, sizeof tag);
+  if (tag_size > 0 && tag_size <= out.size()) std::memcpy(out.data(), tag, tag_size);
+  lame_close(lame);
+  return WriteBytes(name, std::vector<uint8_t>(out.begin(), out.end()));
+}
+
+std::string PlatformTest::WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string path = (folder_ / name).string();
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+int PlatformTest::Lit() const {
+  int n = 0;
+  for (int i = 0; i < 800 * 600; ++i) n += HeadlessBackBuffer()[i] != 0;
+  return n;
+}
+
+std::vector<int> PlatformTest::LitBox() const {
+  std::vector<int> box{800, 600, -1, -1};
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (At(x, y)) {
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+      }
+  return box;
+}

@@ -1,0 +1,106 @@
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/mixer.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+#include "platform_fixture.h"
+
+namespace {
+// Peak level (0..1) of the left channel over a stretch of captured sound.
+double Peak(const std::vector<int16_t>& s, int from_ms, int to_ms) {
+  int peak = 0;
+  for (size_t i = size_t(from_ms) * 441 / 10 * 2; i < size_t(to_ms) * 441 / 10 * 2 && i < s.size(); i += 2)
+    peak = std::max(peak, std::abs(int(s[i])));
+  return peak / 32767.0;
+}
+}  // namespace
+
+using SoundTest = PlatformTest;
+
+TEST_F(SoundTest, ThreePlaysOverlapAndAFourthCutsTheOldest) {
+  // Starts 100 ms apart are a whole number of 440 Hz cycles: the plays add up in phase.
+  int clip = LoadClip(WriteMp3("t.mp3", 1000, 0.1).c_str(), 3, -1);
+  ASSERT_GE(clip, 0);
+  HeadlessCaptureAudio(true);
+  for (int i = 0; i < 4; ++i) {
+    PlayClip(clip, kPlayBackground, 1);
+    HeadlessAdvanceMs(100);
+  }
+  HeadlessAdvanceMs(1100);
+  auto s = HeadlessTakeAudio();
+  EXPECT_NEAR(Peak(s, 250, 300), 0.3, 0.03);   // three plays
+  EXPECT_NEAR(Peak(s, 320, 380), 0.3, 0.03);   // still three: the first was cut
+  EXPECT_NEAR(Peak(s, 1120, 1180), 0.2, 0.03);  // the third and the restarted first
+  EXPECT_NEAR(Peak(s, 1220, 1280), 0.1, 0.03);  // the restarted first alone
+  EXPECT_LT(Peak(s, 1320, 1400), 0.01);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+}
+
+TEST_F(SoundTest, VolumeFollowsTheLoudnessLawAndIsClamped) {
+  struct Case {
+    int volume;
+    double factor;
+  } cases[] = {{25, 0.313}, {76, 0.546}, {127, 0.706}, {255, 1.0}, {300, 1.0}, {0, 0.0}, {-5, 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(VolumeFactor(std::clamp(c.volume, 0, 255)), c.factor, 0.001) << c.volume;
+  }
+  int clip = LoadClip(WriteMp3("v.mp3", 300, 0.8).c_str(), 3, -1);
+  HeadlessCaptureAudio(true);
+  PlayClip(clip, kPlayBackground, 1);
+  HeadlessAdvanceMs(400);
+  const double full = Peak(HeadlessTakeAudio(), 50, 250);
+  ASSERT_GT(full, 0.5);
+  for (const Case& c : cases) {
+    ASSERT_EQ(SetClipVolume(c.volume, clip), 0);
+    PlayClip(clip, kPlayBackground, 1);
+    HeadlessAdvanceMs(400);
+    EXPECT_NEAR(Peak(HeadlessTakeAudio(), 50, 250), full * c.factor, 0.01) << c.volume;
+  }
+}
+
+TEST_F(SoundTest, LoopsRunUntilStoppedWhileBackgroundPlaysEnd) {
+  int clip = LoadClip(WriteMp3("l.mp3", 200).c_str(), 3, -1);
+  PlayClip(clip, kPlayLoop, 1);
+  HeadlessAdvanceMs(1000);
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  EXPECT_EQ(StopClip(clip), 0);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+  PlayClip(clip, kPlayBackground, 1);
+  HeadlessAdvanceMs(150);
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  HeadlessAdvanceMs(100);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+}
+
+TEST_F(SoundTest, WaitModeHoldsForTheSoundsLengthAndEndsWhenTheWindowCloses) {
+  int clip = LoadClip(WriteMp3("w.mp3", 500).c_str(), 3, -1);
+  int before = NowMs();
+  EXPECT_EQ(PlayClip(clip, kPlayWait, 1), 0);
+  EXPECT_NEAR(NowMs() - before, 500, 3);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+
+  int pumps = 0;
+  HeadlessOnPump([&] {
+    if (++pumps == 50) HeadlessCloseWindow();
+  });
+  before = NowMs();
+  PlayClip(clip, kPlayWait, 1);
+  EXPECT_LT(NowMs() - before, 60);
+  EXPECT_EQ(PumpMessages(), -1);
+}
+
+TEST_F(SoundTest, MissingOrBrokenFilesGiveMinusOneAndNeverWait) {
+  std::vector<uint8_t> junk(5000);
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = uint8_t(i * 7 + 3);
+  for (const std::string& path :
+       {(folder_ / "missing.mp3").string(), WriteBytes("junk.mp3", junk), WriteBytes("empty.mp3", {})})
+    EXPECT_EQ(LoadClip(path.c_str(), 3, -1), -1) << path;
+  int before = NowMs();
+  EXPECT_EQ(PlayClip(-1, kPlayWait, 1), -1);
+  EXPECT_EQ(NowMs(), before);
+  EXPECT_EQ(StopClip(-1), -1);
+  EXPECT_EQ(SetClipVolume(100, -1), -1);
+  EXPECT_EQ(IsClipPlaying(-1), -1);
+  EXPECT_EQ(IsClipPlaying(99), -1);
+}
