@@ -1,0 +1,20 @@
+# Debian packages the game needs to build and run, and those its tests add.
+# Sourced by play.sh and test.sh.
+RUN_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev libmpg123-dev libfreetype-dev
+  libfontconfig-dev fonts-ipafont-gothic"
+TEST_PACKAGES="$RUN_PACKAGES libmp3lame-dev libgtest-dev libbenchmark-dev libx11-dev
+  xvfb xauth xdotool x11-utils x11-apps imagemagick"
+
+# Installs whichever of the given packages are missing (as root, or via sudo).
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
