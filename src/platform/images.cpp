@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backend.h"
 #include "decode.h"
@@ -43,6 +44,8 @@ int AddImage(const DecodedImage& source, int left, int top, int width, int heigh
       image.pixels[size_t(y) * width + x] = p;
     }
   }
+  image.rgb.resize(image.pixels.size());
+  for (size_t i = 0; i < image.pixels.size(); ++i) image.rgb[i] = image.pixels[i] & 0xFFFFFFu;
   FindRuns(image);
   images.push_back(std::move(image));
   return int(images.size()) - 1;
@@ -169,17 +172,24 @@ int DrawSprite(int x, int y, int handle, int transparent) {
   }
   // Only the runs of visible pixels are visited; opaque runs under no
   // blending are plain row copies.
+  const int strength = blend_parameter;
   for (int v = v0; v < v1; ++v) {
-    const uint32_t* src = image->pixels.data() + size_t(v) * image->width;
+    const size_t row = size_t(v) * image->width;
+    const uint32_t* src = image->pixels.data() + row;
+    const uint32_t* rgb = image->rgb.data() + row;
     uint32_t* dst = back_buffer + (y + v) * kScreenW + x;
     for (uint32_t r = image->row_first_run[v]; r < image->row_first_run[v + 1]; ++r) {
       const Image::Run& run = image->runs[r];
       int b = std::max<int>(run.begin, u_min), e = std::min<int>(run.end, u_max);
       if (b >= e) continue;
-      if (run.opaque && blend_mode == kBlendNone) {
-        for (int u = b; u < e; ++u) dst[u] = src[u] & 0xFFFFFFu;
-      } else {
+      if (!run.opaque) {
         for (int u = b; u < e; ++u) MixPixel(dst[u], src[u], int(src[u] >> 24));
+      } else if (blend_mode == kBlendNone) {
+        std::memcpy(dst + b, rgb + b, size_t(e - b) * 4);
+      } else if (blend_mode == kBlendAlpha) {
+        AlphaRun(dst + b, rgb + b, e - b, strength);
+      } else {
+        AddRun(dst + b, rgb + b, e - b, strength);
       }
     }
   }

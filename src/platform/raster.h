@@ -15,6 +15,12 @@ inline uint32_t Rgb(int r, int g, int b) {
   return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
 }
 
+// x / 255 rounded to nearest, exact for 0 <= x <= 65535.
+inline int Div255(int x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
 // Mixes one pixel of colour src (0x00RRGGBB) with opacity alpha (0..255)
 // into dst under the blend mode in force.
 inline void MixPixel(uint32_t& dst, uint32_t src, int alpha) {
@@ -25,21 +31,53 @@ inline void MixPixel(uint32_t& dst, uint32_t src, int alpha) {
       return;
     }
   } else {
-    a = a * blend_parameter / 255;
+    a = Div255(a * blend_parameter);
   }
   if (a <= 0) return;
   int sr = (src >> 16) & 255, sg = (src >> 8) & 255, sb = src & 255;
   int dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255;
   if (blend_mode == 2) {
-    dr += (sr * a + 127) / 255;
-    dg += (sg * a + 127) / 255;
-    db += (sb * a + 127) / 255;
+    dr += Div255(sr * a);
+    dg += Div255(sg * a);
+    db += Div255(sb * a);
     dst = Rgb(dr > 255 ? 255 : dr, dg > 255 ? 255 : dg, db > 255 ? 255 : db);
     return;
   }
   int na = 255 - a;
-  dst = Rgb((sr * a + dr * na + 127) / 255, (sg * a + dg * na + 127) / 255,
-            (sb * a + db * na + 127) / 255);
+  dst = Rgb(Div255(sr * a + dr * na), Div255(sg * a + dg * na), Div255(sb * a + db * na));
+}
+
+// Runs of opaque pixels (rgb has a zero top byte), n pixels from dst.
+// Alpha mixing at a fixed opacity a; the red and blue channels are worked
+// on together in one word, with the same rounding as MixPixel.
+inline void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
+  const uint32_t na = 255u - uint32_t(a), ua = uint32_t(a);
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = rgb[i], d = dst[i];
+    uint32_t rb = (s & 0xFF00FFu) * ua + (d & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = ((s >> 8) & 0xFFu) * ua + ((d >> 8) & 0xFFu) * na + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    dst[i] = rb | (g << 8);
+  }
+}
+
+// Additive mixing at a fixed strength a, each channel capped at 255.
+inline void AddRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
+  const uint32_t ua = uint32_t(a);
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = rgb[i], d = dst[i];
+    uint32_t srb = (s & 0xFF00FFu) * ua + 0x800080u;
+    srb = ((srb + ((srb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t sg = ((s >> 8) & 0xFFu) * ua + 0x80u;
+    sg = ((sg + (sg >> 8)) >> 8) << 8;
+    uint32_t rb = (d & 0xFF00FFu) + srb;
+    uint32_t g = (d & 0xFF00u) + sg;
+    uint32_t over_rb = rb & 0x1000100u, over_g = g & 0x10000u;
+    rb = (rb | (over_rb - (over_rb >> 8))) & 0xFF00FFu;
+    g = (g | (over_g - (over_g >> 8))) & 0xFF00u;
+    dst[i] = rb | g;
+  }
 }
 
 // Mixes a run of one colour: pixels x0..x1-1 of row y, already clipped.
