@@ -1,0 +1,20 @@
+// Any bytes as a sound file: loading gives a handle or -1, and a loaded
+// sound plays to its end without touching memory it does not own.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_files.h"
+#include "platform/headless.h"
+#include "platform/sound.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzSession session;
+  int clip = LoadClip(session.Write("f.mp3", data, size).c_str(), 3, -1);
+  if (clip >= 0) {
+    PlayClip(clip, kPlayLoop, 1);
+    PlayClip(clip, kPlayBackground, 1);
+    HeadlessAdvanceMs(50);
+    StopClip(clip);
+  }
+  return 0;
+}
