@@ -90,8 +90,10 @@ void UseProbeAssets() {
   for (int& cell : effect_cells) cell = ProbeImage(120, 120, kEffect, kEffect);
   for (int cell : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 22, 23, 24})
     bubble_cells[cell] = ProbeImage(32, 32, BubbleColour(cell), BubbleColour(cell));
-  for (int* clip : {&sound_title, &sound_decide, &sound_menu, &sound_cursor, &sound_save})
+  for (int* clip : {&sound_title, &sound_decide, &sound_menu, &sound_cursor, &sound_save}) {
+    StopClip(*clip);  // the real one, if start-up had it playing
     *clip = ProbeClip();
+  }
 }
 
 namespace {

@@ -1,0 +1,20 @@
+// Saves the money over and over, alternating between two amounts, until it
+// is killed. Writes one byte to stdout once the first save is on the disk.
+// Usage: money_saver_child FIRST SECOND (in the folder of the money file).
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include "save/money_file.h"
+#include "shell/state.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const int amounts[2] = {std::atoi(argv[1]), std::atoi(argv[2])};
+  SetStartValues();
+  for (long n = 0;; ++n) {
+    money = amounts[n % 2];
+    if (!SaveMoney()) return 1;
+    if (n == 0 && write(STDOUT_FILENO, "r", 1) != 1) return 1;
+  }
+}
