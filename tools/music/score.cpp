@@ -199,7 +199,7 @@ private:
                 ++pos_;
                 static const int steps[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
                 int pitch = 12 * (octave_ + 1) + steps[c - 'a'];
-                while (Peek() == '+' || Peek() == '#' || Peek() == '-') pitch += t_.text[pos_++] == '-' ? -1 : 1;
+                while (Peek() == '+' || Peek() == '-') pitch += t_.text[pos_++] == '-' ? -1 : 1;
                 double beats;
                 if (!Length(default_length_, beats, problem)) return false;
                 if (instrument_ < 0) {
@@ -239,6 +239,7 @@ private:
 }  // namespace
 
 bool LoadScore(const std::string& path, Song& song, std::string& error) {
+    song = Song{};
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;
