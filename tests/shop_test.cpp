@@ -1,9 +1,11 @@
 #include "game_fixture.h"
+#include "platform/clock.h"
 #include "platform/sound.h"
 #include "save/money_file.h"
 #include "screens/shop.h"
 #include "shell/assets.h"
 #include "shell/scenes.h"
+#include "shell/ticks.h"
 #include "text_probe.h"
 
 namespace {
@@ -258,14 +260,58 @@ TEST_F(ShopTest, XAndZTogetherLeaveWithoutBuying) {
   EXPECT_EQ(attack_power, 1.0);
 }
 
-TEST_F(ShopTest, XReturnsToThePausedBattleWhenOpenedFromIt) {
-  OpenShop(1000);
-  shop_from_pause = 1;
+TEST_F(ShopTest, FromThePauseOverlayXReturnsToThePausedBattle) {
+  StartGame();
+  title_on = false;
+  SetTextSize(20);
+  money = 10000;
+  talk_pending = false;
+  battle_mode = kModePlay;
+  StartBattle();
+  Frame();
+  Tap(kKeyP);
+  while (pause_cursor != 1) Tap(kKeyDown);
+  const int level_clock = level_time;
+  Frame({kKeyZ});  // "ショップ"
+  ASSERT_TRUE(shop_on);
+  ASSERT_FALSE(battle_on);
+  Frame();
+
+  // Attack power and a life bought while the run waits; 20 s in the shop.
+  Tap(kKeyZ);
+  for (int i = 0; i < 4; ++i) Tap(kKeyDown);
+  Tap(kKeyZ);
+  HeadlessAdvanceMs(20000);
   Frame({kKeyX});
   EXPECT_FALSE(shop_on);
   EXPECT_FALSE(menu_on);
   EXPECT_TRUE(battle_on);
-  EXPECT_EQ(shop_from_pause, 0);
+  EXPECT_EQ(battle_mode, kModePause);
+  Frame();
+  EXPECT_TRUE(run_battle);
+  EXPECT_EQ(battle_mode, kModePause);
+
+  // The resume moves the level clock on by the whole time away.
+  const int away = TicksSince(pause_start);
+  Frame({kKeyP});
+  ASSERT_EQ(battle_mode, kModePlay);
+  EXPECT_EQ(level_time, TickPlus(level_clock, away));
+  EXPECT_EQ(level, 1);
+
+  // The new attack power counts: a 2 HP slime falls to one hit. (The resume
+  // shifted the first attack's clock too, so the cool-down runs first.)
+  EXPECT_EQ(life_left, 5);
+  while (TicksSince(attack_time) <= 3000) Frame();
+  slimes[0] = Slime{2, hero_x - 30, hero_y - 10, 0, NowMs(), true};
+  const int money_before = money;
+  Frame({kKeyZ});
+  EXPECT_EQ(money, money_before + 50);
+  EXPECT_FALSE(slimes[0].active && slimes[0].x > 0);  // gone, or a new one at the left edge
+
+  // The bought life counts from the next run.
+  battle_on = false;
+  StartBattle();
+  EXPECT_EQ(life_left, 6);
 }
 
 TEST_F(ShopTest, BuyUpgradeChargesTheRankPrice) {
