@@ -142,8 +142,9 @@ class TitleProbeTest : public GameTest {
         if (Shown(bx, by) == BubbleColour(cell)) s.bubble = cell;
       s.hero_mirrored = Shown(int(hero_x) + 2, int(hero_y) + 24) == kHeroRight;
     }
-    for (int y = 0; y < 600 && !s.effect_drawn; ++y)
-      for (int x = 0; x < 800 && !s.effect_drawn; ++x) s.effect_drawn = Shown(x, y) == kEffect;
+    // The slash covers the 20 x 50 pixels left of where the hero stands.
+    const int ex = int(hero_x) - 10, ey = int(hero_y) + 25;
+    s.effect_drawn = ex >= 0 && ex < 800 && ey < 600 && Shown(ex, ey) == kEffect;
     return s;
   }
 
