@@ -165,6 +165,15 @@ TEST_F(ShopTest, HeldQuantityKeysStepEvery50MsFromTheSecondFrame) {
   Hold(kKeyLeft, 40);
   EXPECT_TRUE(Quantity(0, "個数 1 こ"));
   EXPECT_TRUE(Price(0, "100 円"));
+
+  // Left at quantity 1 is silent; Right without the money still clicks.
+  StopClip(sound_cursor);
+  Hold(kKeyLeft, 10);
+  EXPECT_EQ(IsClipPlaying(sound_cursor), 0);
+  money = 150;
+  Hold(kKeyRight, 10);
+  EXPECT_EQ(IsClipPlaying(sound_cursor), 1);
+  EXPECT_TRUE(Quantity(0, "個数 1 こ"));
 }
 
 TEST_F(ShopTest, AttackSpeedStopsAt2500) {
