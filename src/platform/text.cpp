@@ -140,6 +140,8 @@ void ReleaseFonts() {
   text_size = 16;
 }
 
+int CurrentTextSize() { return text_size; }
+
 int SetTextSize(int size) {
   text_size = size == -1 ? 16 : (size < 1 ? 1 : size > 256 ? 256 : size);
   return 0;

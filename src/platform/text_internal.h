@@ -5,3 +5,5 @@
 int TextAdvance(const char* text);
 // Drops the cached glyphs (at StopPlatform); the size returns to 16.
 void ReleaseFonts();
+// The size in force, for checks that every scene leaves 20 behind.
+int CurrentTextSize();

@@ -60,3 +60,31 @@ count_colour() {
   convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
     -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+
+# A key press a player makes: down for a few frames, then up.
+press() {
+  xdotool keydown "$1"
+  sleep 0.08
+  xdotool keyup "$1"
+  sleep 0.08
+}
+
+# Hex bytes of a file, e.g. "32 0d 02 00".
+bytes_of() { od -An -tx1 "$1" | xargs; }
+
+# Number of pixels in region WxH+X+Y of image $1 whose every channel is at least $3.
+count_bright() {
+  convert "$1" -crop "$2" +repage -colorspace gray -channel R -separate \
+    -threshold "$(( $3 * 100 / 255 ))%" -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null
+}
+
+# Waits (up to 15 s) until the game has drawn its title: the window shows
+# more than a cleared frame once start-up has loaded everything.
+wait_drawn() {
+  for _ in $(seq 150); do
+    shoot "$WORK/probe.png"
+    [ "$(convert "$WORK/probe.png" -format '%[fx:mean>0.05]' info:)" = 1 ] && return 0
+    sleep 0.1
+  done
+  fail "the game never drew its title"
+}
