@@ -55,44 +55,28 @@ Image Image::Crop(int x, int y, int w, int h) const {
 
 void Image::Replace(Rgb from, Rgb to) { std::replace(pixels.begin(), pixels.end(), from, to); }
 
-bool WritePng(const std::string& path, const Image& image) {
-    // Colours in ascending order make the palette, and so the bytes, stable.
-    std::map<Rgb, int> index;
-    for (Rgb c : image.pixels) {
-        index.emplace(c, 0);
-        if (index.size() > 256) break;
-    }
-    const bool indexed = index.size() <= 256;
-    if (indexed) {
-        int n = 0;
-        for (auto& [c, i] : index) i = n++;
-    }
+namespace {
 
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
+// Everything between libpng's setjmp and the last row lives here, apart
+// from the caller's locals, so a longjmp on error clobbers nothing.
+bool WriteRows(png_structp png, png_infop info, FILE* file, const Image& image, const std::map<Rgb, int>& index) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
     png_set_compression_level(png, 9);
     std::vector<png_byte> row;
-    if (indexed) {
+    if (index.size() <= 256) {
         const int depth = index.size() <= 2 ? 1 : index.size() <= 4 ? 2 : index.size() <= 16 ? 4 : 8;
         png_set_IHDR(png, info, image.width, image.height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         std::vector<png_color> palette;
-        for (auto& [c, i] : index) palette.push_back({png_byte(Red(c)), png_byte(Green(c)), png_byte(Blue(c))});
+        for (const auto& [c, i] : index) palette.push_back({png_byte(Red(c)), png_byte(Green(c)), png_byte(Blue(c))});
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
         png_set_filter(png, 0, PNG_FILTER_NONE);
         png_write_info(png, info);
         png_set_packing(png);
         row.resize(image.width);
         for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) row[x] = png_byte(index[image.At(x, y)]);
+            for (int x = 0; x < image.width; ++x) row[x] = png_byte(index.at(image.At(x, y)));
             png_write_row(png, row.data());
         }
     } else {
@@ -111,8 +95,28 @@ bool WritePng(const std::string& path, const Image& image) {
         }
     }
     png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Image& image) {
+    // Colours in ascending order make the palette, and so the bytes, stable.
+    std::map<Rgb, int> index;
+    for (Rgb c : image.pixels) {
+        index.emplace(c, 0);
+        if (index.size() > 256) break;
+    }
+    int n = 0;
+    for (auto& entry : index) entry.second = n++;
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const bool written = WriteRows(png, info, file, image, index);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return std::fclose(file) == 0 && written;
 }
 
 bool ReadPng(const std::string& path, Image& image, std::vector<std::uint8_t>* alpha_out) {
