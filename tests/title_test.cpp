@@ -3,10 +3,8 @@
 // drawn and played whatever the real assets look like.
 #include <png.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,7 +39,7 @@ int ProbeImage(int width, int height, uint32_t left, uint32_t right) {
 
 // A sound of about one second: a 40 ms tone, then silence (mono MP3 at 8
 // kHz, 72 ms a frame). Played in a loop it clicks once a second, so a
-// restarted loop is heard as a click out of time.
+// second loop started over it doubles what is heard.
 int ProbeClip() {
   static int made = 0;
   static const char* const kToneFrames[] = {
@@ -63,15 +61,6 @@ int ProbeClip() {
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
   return LoadClip(path.c_str(), 3, -1);
-}
-
-// Loudest sample heard from now until the clock has run ms further.
-int LoudestOver(int ms) {
-  HeadlessTakeAudio();
-  HeadlessAdvanceMs(ms);
-  int peak = 0;
-  for (int16_t s : HeadlessTakeAudio()) peak = std::max(peak, std::abs(int(s)));
-  return peak;
 }
 
 // Pixels of the title's pieces in the probe colours.
