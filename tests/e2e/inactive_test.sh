@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# While another window has the focus the game is held: nothing moves and it
+# uses next to no processor time; with the focus back it carries on.
+. "$(dirname "$0")/lib.sh"
+start_display
+start_game
+wait_drawn
+
+# The prologue moves every frame: two shots apart differ while active.
+shoot "$WORK/a1.png"; sleep 0.3; shoot "$WORK/a2.png"
+[ "$(compare -metric AE "$WORK/a1.png" "$WORK/a2.png" null: 2>&1)" != 0 ] || fail "the title does not move"
+
+xclock -geometry 100x100+0+0 &
+CLOCK_PID=$!
+trap 'kill $CLOCK_PID $GAME_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+for _ in $(seq 100); do
+  CLOCK_WID=$(xdotool search --pid "$CLOCK_PID" 2>/dev/null | head -n 1)
+  [ -n "$CLOCK_WID" ] && break
+  sleep 0.05
+done
+[ -n "$CLOCK_WID" ] || fail "no second window"
+xdotool windowfocus --sync "$CLOCK_WID"
+sleep 0.3
+
+shoot "$WORK/h1.png"
+t0=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
+sleep 1
+t1=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
+shoot "$WORK/h2.png"
+[ "$(compare -metric AE "$WORK/h1.png" "$WORK/h2.png" null: 2>&1)" = 0 ] || fail "the game ran on while inactive"
+[ $((t1 - t0)) -le 5 ] || fail "held game used $((t1 - t0)) ticks in a second"
+
+xdotool windowfocus --sync "$WID"
+sleep 0.3
+shoot "$WORK/r1.png"; sleep 0.3; shoot "$WORK/r2.png"
+[ "$(compare -metric AE "$WORK/r1.png" "$WORK/r2.png" null: 2>&1)" != 0 ] || fail "the game did not resume"
+"$CLOSER" "$WID"
+wait_game 2
+[ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+echo PASS
