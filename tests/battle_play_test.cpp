@@ -255,6 +255,9 @@ TEST_F(BattlePlayTest, ZKeptDownAttacksAtOnceThenOncePerCoolDown) {
 TEST_F(BattlePlayTest, SwingAndEffectStepOncePerFrameAfterAnAttack) {
   StartPlay();
   Frame({kKeyZ});
+  if (sound_swing >= 0) {
+    EXPECT_TRUE(Playing(sound_swing));
+  }
   ASSERT_TRUE(swinging);
   ASSERT_TRUE(bar_on);
   EXPECT_EQ(swing_frame, 0);

@@ -31,6 +31,13 @@ class PauseTest : public GameTest {
     while (pause_cursor != choice) Tap(kKeyDown);
   }
   static bool Playing(int clip) { return IsClipPlaying(clip) == 1; }
+  // The presented square where the arrow stands beside a choice.
+  std::vector<uint32_t> ArrowSquare(int choice) const {
+    std::vector<uint32_t> pixels;
+    for (int y = 213 + 80 * choice - 12; y <= 213 + 80 * choice + 12; ++y)
+      for (int x = 293; x <= 317; ++x) pixels.push_back(Shown(x, y));
+    return pixels;
+  }
 };
 
 TEST_F(PauseTest, NothingMovesWhileTheOverlayIsOpen) {
@@ -83,6 +90,15 @@ TEST_F(PauseTest, CursorWrapsBothWays) {
   EXPECT_EQ(pause_cursor, kShop);
   Frames(10, {kKeyDown});  // a held key moves once
   EXPECT_EQ(pause_cursor, kResume);
+}
+
+TEST_F(PauseTest, ArrowFollowsTheCursor) {
+  StartPlay();
+  Pause();
+  const auto menu_before = ArrowSquare(kMenu), shop_before = ArrowSquare(kShop);
+  Tap(kKeyDown);
+  EXPECT_NE(ArrowSquare(kMenu), menu_before);
+  EXPECT_NE(ArrowSquare(kShop), shop_before);
 }
 
 TEST_F(PauseTest, CursorStaysWhereItWasLeftAcrossPausesAndRuns) {
