@@ -29,7 +29,7 @@ bool Load(const std::string& text, music::Song& song, std::string& error) {
     return music::LoadScore(path.string(), song, error);
 }
 
-const std::string kHeader = "tempo 120\ninstrument p wave=pulse\ninstrument k wave=noise\ndrum k k\n";
+const std::string kHeader = "tempo 120\ninstrument p wave=pulse\ninstrument k wave=noise\ndrum k k 36\n";
 
 struct ReadCase {
     const char* what;
@@ -49,7 +49,7 @@ const ReadCase kReadCases[] = {
     {"triplets", "track A @p o4 l12 c d e f g a", 6, 2, 60, 1.0 / 3, ""},
     {"nested repeats", "track A @p o4 l8 [c [d]2]3", 9, 4.5, 60, 0.5, ""},
     {"a track over two lines", "track A @p o4 c4\ntrack A d4", 2, 2, 60, 1, ""},
-    {"drum letters", "drums D l8 k k k r", 3, 2, 60, 0.5, ""},
+    {"drum letters play at their pitch", "drums D l8 k k k r", 3, 2, 36, 0.5, ""},
     {"loop tracks of different lengths", "loop\ntrack A @p c4\ntrack B @p c2", -1, 0, 0, 0, "lasts"},
     {"unknown instrument", "track A @flute c4", -1, 0, 0, 0, "unknown instrument"},
     {"note before an instrument", "track A c4", -1, 0, 0, 0, "before any @instrument"},

@@ -82,7 +82,7 @@ bool ParseInstrument(std::istringstream& words, Instrument& in, std::string& pro
 class TrackReader {
 public:
     TrackReader(const Track& track, int track_number, const std::map<std::string, int>& instruments,
-                const std::map<char, int>& drums)
+                const std::map<char, std::pair<int, int>>& drums)
         : t_(track), track_(track_number), instruments_(instruments), drums_(drums) {}
 
     bool Read(std::vector<Note>& notes, double& length, std::string& problem, int& line) {
@@ -193,7 +193,8 @@ private:
                 ++pos_;
                 double beats;
                 if (!Length(default_length_, beats, problem)) return false;
-                notes.push_back({beat_, beats, gate_, 60, velocity_, drums_.at(c), track_, serial_++});
+                const auto& [instrument, pitch] = drums_.at(c);
+                notes.push_back({beat_, beats, gate_, pitch, velocity_, instrument, track_, serial_++});
                 beat_ += beats;
             } else if (!t_.drums && c >= 'a' && c <= 'g') {
                 ++pos_;
@@ -229,7 +230,7 @@ private:
     const Track& t_;
     int track_;
     const std::map<std::string, int>& instruments_;
-    const std::map<char, int>& drums_;
+    const std::map<char, std::pair<int, int>>& drums_;
     std::size_t pos_ = 0;
     double beat_ = 0, default_length_ = 1, velocity_ = 1, gate_ = 7.0 / 8;
     int octave_ = 4, instrument_ = -1, serial_ = 0;
@@ -246,7 +247,7 @@ bool LoadScore(const std::string& path, Song& song, std::string& error) {
         return false;
     }
     std::map<std::string, int> instrument_index;
-    std::map<char, int> drums;
+    std::map<char, std::pair<int, int>> drums;  // letter: instrument and MIDI pitch
     std::map<std::string, Track> tracks;
     std::vector<std::string> track_order;
     std::string line;
@@ -277,10 +278,14 @@ bool LoadScore(const std::string& path, Song& song, std::string& error) {
             instrument_index[inst.name] = int(song.instruments.size());
             song.instruments.push_back(inst);
         } else if (word == "drum") {
+            // drum LETTER INSTRUMENT [PITCH]; the letter must not be an MML command.
             std::string letter, name;
+            int pitch = 60;
             words >> letter >> name;
-            if (letter.size() != 1 || !instrument_index.count(name)) return fail(number, "drum LETTER INSTRUMENT");
-            drums[letter[0]] = instrument_index[name];
+            if (!(words >> pitch)) pitch = 60;
+            if (letter.size() != 1 || !instrument_index.count(name) || std::string("olvqr").find(letter[0]) != std::string::npos)
+                return fail(number, "drum LETTER INSTRUMENT [PITCH], the letter not one of o l v q r");
+            drums[letter[0]] = {instrument_index[name], pitch};
         } else if (word == "track" || word == "drums") {
             std::string name;
             words >> name;
