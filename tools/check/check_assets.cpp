@@ -50,35 +50,62 @@ struct PictureRule {
     int cell_width, cell_height;
     std::vector<int> drawn_cells;  // cells the game draws: each must show something
     bool panel_background;         // white text goes on it, and it is added again as a highlight
+    bool sprite;                   // a figure: no key-coloured holes inside it
 };
 
 // Sizes follow from where the game draws each picture.
 const std::vector<PictureRule> kPictures = {
-    {"kusa1.png", 800, 600, 0, 0, kBlack, 0, 0, {}, false},
-    {"mori3.png", 800, 600, 0, 0, kWhite, 0, 0, {}, false},
-    {"suraimu.png", 384, 256, 0, 0, kWhite, 32, 32, {30, 31, 32}, false},
-    {"huti.png", 800, 110, 0, 0, kBlack, 0, 0, {}, false},
-    {"huti_haikei.png", 800, 110, 0, 0, kBlack, 0, 0, {}, true},
-    {"huti1.png", 800, 96, 0, 0, kBlack, 0, 0, {}, false},
-    {"huti_haikei1.png", 800, 96, 0, 0, kBlack, 0, 0, {}, true},
-    {"huti2.png", 800, 592, 0, 0, kBlack, 0, 0, {}, false},
-    {"huti_haikei2.png", 800, 592, 0, 0, kBlack, 0, 0, {}, true},
-    {"kaiwa_huti.png", 800, 224, 0, 0, kBlack, 0, 0, {}, false},
-    {"attack_effect.png", 960, 120, 0, 0, kBlack, 120, 120, {0, 1, 2, 3, 4, 5, 6, 7}, false},
-    {"pose_huti.png", 256, 300, 0, 0, kBlack, 0, 0, {}, false},
-    {"hukidasi.png", 256, 320, 0, 0, kBlack, 32, 32, {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 22, 23, 24}, false},
-    {"kougeki1.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false},
-    {"kougekispeed1.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false},
-    {"kougekihani.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false},
-    {"speed.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false},
-    {"life.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false},
-    {"yuusya.png", 96, 32, 0, 0, kGreen, 32, 32, {0, 1, 2}, false},
-    {"pose_huti_haikei.png", 256, 300, 0, 0, kGreen, 0, 0, {}, true},
-    {"yazirusi.png", 0, 0, 32, 32, kBlue, 0, 0, {}, false},
-    {"kaiwa_haikei.png", 800, 224, 0, 0, kBlue, 0, 0, {}, true},
+    {"kusa1.png", 800, 600, 0, 0, kBlack, 0, 0, {}, false, false},
+    {"mori3.png", 800, 600, 0, 0, kWhite, 0, 0, {}, false, false},
+    {"suraimu.png", 384, 256, 0, 0, kWhite, 32, 32, {30, 31, 32}, false, true},
+    {"huti.png", 800, 110, 0, 0, kBlack, 0, 0, {}, false, false},
+    {"huti_haikei.png", 800, 110, 0, 0, kBlack, 0, 0, {}, true, false},
+    {"huti1.png", 800, 96, 0, 0, kBlack, 0, 0, {}, false, false},
+    {"huti_haikei1.png", 800, 96, 0, 0, kBlack, 0, 0, {}, true, false},
+    {"huti2.png", 800, 592, 0, 0, kBlack, 0, 0, {}, false, false},
+    {"huti_haikei2.png", 800, 592, 0, 0, kBlack, 0, 0, {}, true, false},
+    {"kaiwa_huti.png", 800, 224, 0, 0, kBlack, 0, 0, {}, false, false},
+    {"attack_effect.png", 960, 120, 0, 0, kBlack, 120, 120, {0, 1, 2, 3, 4, 5, 6, 7}, false, true},
+    {"pose_huti.png", 256, 300, 0, 0, kBlack, 0, 0, {}, false, false},
+    {"hukidasi.png", 256, 320, 0, 0, kBlack, 32, 32, {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 22, 23, 24}, false, true},
+    {"kougeki1.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false, true},
+    {"kougekispeed1.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false, true},
+    {"kougekihani.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false, true},
+    {"speed.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false, true},
+    {"life.png", 0, 0, 48, 48, kGreen, 0, 0, {}, false, true},
+    {"yuusya.png", 96, 32, 0, 0, kGreen, 32, 32, {0, 1, 2}, false, true},
+    {"pose_huti_haikei.png", 256, 300, 0, 0, kGreen, 0, 0, {}, true, false},
+    {"yazirusi.png", 0, 0, 32, 32, kBlue, 0, 0, {}, false, true},
+    {"kaiwa_haikei.png", 800, 224, 0, 0, kBlue, 0, 0, {}, true, false},
 };
 
 int Luma(Rgb c) { return (art::Red(c) * 299 + art::Green(c) * 587 + art::Blue(c) * 114) / 1000; }
+
+// Key-coloured pixels of a rectangle that cannot be reached from its edge
+// without crossing the figure: holes where the picture should show.
+int Holes(const Image& img, Rgb key, int x0, int y0, int w, int h, std::string& where) {
+    std::vector<char> seen(std::size_t(w) * h, 0);
+    std::vector<std::pair<int, int>> todo;
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || seen[std::size_t(y) * w + x] || img.At(x0 + x, y0 + y) != key) return;
+        seen[std::size_t(y) * w + x] = 1;
+        todo.push_back({x, y});
+    };
+    for (int x = 0; x < w; ++x) visit(x, 0), visit(x, h - 1);
+    for (int y = 0; y < h; ++y) visit(0, y), visit(w - 1, y);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        visit(x + 1, y), visit(x - 1, y), visit(x, y + 1), visit(x, y - 1);
+    }
+    int holes = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (img.At(x0 + x, y0 + y) == key && !seen[std::size_t(y) * w + x]) {
+                if (holes++ == 0) where += " at (" + std::to_string(x0 + x) + ", " + std::to_string(y0 + y) + ")";
+            }
+    return holes;
+}
 
 // Visible pixels of a rectangle of the picture.
 int Visible(const Image& img, Rgb key, int x0, int y0, int w, int h) {
@@ -119,6 +146,14 @@ void CheckPictures(const fs::path& dir) {
             Expect(Visible(img, rule.key, (cell % columns) * rule.cell_width, (cell / columns) * rule.cell_height,
                            rule.cell_width, rule.cell_height) > 0,
                    name + " cell " + std::to_string(cell) + " shows something");
+        }
+        if (rule.sprite) {
+            const int cw = rule.cell_width ? rule.cell_width : img.width, ch = rule.cell_height ? rule.cell_height : img.height;
+            int holes = 0;
+            std::string where;
+            for (int y = 0; y + ch <= img.height; y += ch)
+                for (int x = 0; x + cw <= img.width; x += cw) holes += Holes(img, rule.key, x, y, cw, ch, where);
+            Expect(holes == 0, name + " has no key-coloured holes inside its figures (" + std::to_string(holes) + where + ")");
         }
         if (rule.panel_background) {
             // White text must read on it, also when the game adds it again.

@@ -5,6 +5,7 @@
 // the left side to the bottom, then breaks up into sparks. The game shrinks
 // it to 20 x 50 pixels at the smallest, so the crescent is drawn thick.
 #include <cmath>
+#include <vector>
 
 #include "painters.h"
 
@@ -40,6 +41,28 @@ void Spark(Image& img, int x, int y, int size, Rgb core, Rgb glow) {
     img.Set(x + 1, y, core);
     img.Set(x, y - 1, core);
     img.Set(x, y + 1, core);
+}
+
+// Closes any pinhole of key colour that a spark leaves against the
+// crescent: inside the slash nothing should be see-through.
+void FillHoles(Image& img, int x0, Rgb key, Rgb fill) {
+    std::vector<char> outside(kCell * kCell, 0);
+    std::vector<int> todo;
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= kCell || y >= kCell || outside[y * kCell + x] || img.At(x0 + x, y) != key) return;
+        outside[y * kCell + x] = 1;
+        todo.push_back(y * kCell + x);
+    };
+    for (int k = 0; k < kCell; ++k) visit(k, 0), visit(k, kCell - 1), visit(0, k), visit(kCell - 1, k);
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int x = at % kCell, y = at / kCell;
+        visit(x + 1, y), visit(x - 1, y), visit(x, y + 1), visit(x, y - 1);
+    }
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x)
+            if (img.At(x0 + x, y) == key && !outside[y * kCell + x]) img.Set(x0 + x, y, fill);
 }
 
 }  // namespace
@@ -92,6 +115,7 @@ Image PaintSlash(const Palette& p) {
             Spark(img, ox + 108, 10, 6, core, glow);
             Spark(img, ox + 98, 20, 3, core, edge);
         }
+        FillHoles(img, ox, key, edge);
     }
     return img;
 }
