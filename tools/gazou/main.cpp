@@ -95,10 +95,22 @@ Image ContactSheet(const Palette& p, const std::vector<Picture>& pictures) {
         const int s = pl.picture->sheet_scale;
         for (int j = 0; j < pl.h; ++j)
             for (int i = 0; i < pl.w; ++i) {
-                const int u = s > 0 ? i / s : i * -s, v = s > 0 ? j / s : j * -s;
-                const Rgb c = src.At(u, v);
                 const Rgb board = ((i / 8 + j / 8) & 1) ? light : dark;
-                sheet.Set(pl.x + i, pl.y + j, c == pl.picture->key ? board : c);
+                if (s > 0) {
+                    const Rgb c = src.At(i / s, j / s);
+                    sheet.Set(pl.x + i, pl.y + j, c == pl.picture->key ? board : c);
+                    continue;
+                }
+                // Shrunk pictures average their visible pixels, so dithering
+                // reads as the shade it stands for.
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dv = 0; dv < -s; ++dv)
+                    for (int du = 0; du < -s; ++du) {
+                        const Rgb c = src.At(i * -s + du, j * -s + dv);
+                        if (c == pl.picture->key) continue;
+                        r += Red(c), g += Green(c), b += Blue(c), ++n;
+                    }
+                sheet.Set(pl.x + i, pl.y + j, n * 2 < s * s ? board : MakeRgb(r / n, g / n, b / n));
             }
         const std::string label =
             pl.picture->file + " " + std::to_string(src.width) + "x" + std::to_string(src.height);
