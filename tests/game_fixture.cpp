@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +25,9 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
   if (started_) ShutDown();
+  if (const char* path = std::getenv("VERMINA_RECORD"); path && started_) {
+    std::ofstream(old_folder_ / path) << FormatReplay(record_);
+  }
   fs::current_path(old_folder_);
   std::error_code ec;
   fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -39,6 +43,7 @@ void GameTest::StartGame() {
 void GameTest::Frame(std::initializer_list<int> keys) {
   if (!started_) StartGame();
   HeadlessSetKeys(std::vector<int>(keys));
+  AddFrame(record_, std::vector<int>(keys));
   RunFrame();
 }
 
@@ -52,6 +57,7 @@ void GameTest::Tap(int key) {
 }
 
 void GameTest::WriteMoneyFile(const std::vector<unsigned char>& bytes) {
+  record_.money_file = bytes;
   std::ofstream out(folder_ / "Money.dat", std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

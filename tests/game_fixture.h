@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "replay.h"
 #include "platform/window.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
@@ -36,6 +37,10 @@ class GameTest : public ::testing::Test {
   void WriteMoneyFile(const std::vector<unsigned char>& bytes);
   std::vector<unsigned char> ReadMoneyFile() const;
   bool MoneyFileExists() const;
+
+  // Every frame's keys since the start, so a run can be saved as a replay
+  // (VERMINA_RECORD=<file> saves it when the test ends).
+  Replay record_;
 
   std::filesystem::path folder_;
   std::filesystem::path old_folder_;

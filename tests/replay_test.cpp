@@ -1,6 +1,8 @@
-// Every replay in tests/replays/ plays to exactly its expected end state.
-// With VERMINA_UPDATE_REPLAYS=1 in the environment the test rewrites the
-// expect lines instead (after a deliberate change to pictures or rules).
+// Every replay in tests/replays/ plays to exactly its expected end state,
+// each as a test of its own. With VERMINA_UPDATE_REPLAYS=1 in the
+// environment the expect lines are rewritten instead (after a deliberate
+// change to pictures or rules).
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,34 +12,40 @@
 
 namespace fs = std::filesystem;
 
-using ReplayTest = GameTest;
-
-TEST_F(ReplayTest, EveryRecordedRunEndsAsExpected) {
-  fs::path dir = old_folder_ / "tests" / "replays";
-  ASSERT_TRUE(fs::exists(dir)) << "run from the repository root";
-  const bool update = std::getenv("VERMINA_UPDATE_REPLAYS") != nullptr;
-  int played = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() != ".replay") continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    Replay replay;
-    std::string error;
-    ASSERT_TRUE(ParseReplay(text.str(), replay, error)) << entry.path() << ": " << error;
-    auto state = PlayReplay(replay);
-    ++played;
-    if (update) {
-      replay.expect = state;
-      std::ofstream(entry.path()) << FormatReplay(replay);
-      continue;
-    }
-    ASSERT_FALSE(replay.expect.empty()) << entry.path() << " has no expect lines";
-    for (const auto& [name, value] : replay.expect)
-      EXPECT_EQ(state[name], value) << entry.path().filename() << ": " << name;
-  }
-  EXPECT_GT(played, 0);
+namespace {
+// Replays are found relative to the repository root, where the tests run.
+std::vector<std::string> ReplayNames() {
+  std::vector<std::string> names;
+  if (fs::exists("tests/replays"))
+    for (const auto& entry : fs::directory_iterator("tests/replays"))
+      if (entry.path().extension() == ".replay") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
+
+class ReplayTest : public GameTest, public ::testing::WithParamInterface<std::string> {};
+}  // namespace
+
+TEST_P(ReplayTest, EndsAsRecorded) {
+  const fs::path file = old_folder_ / "tests" / "replays" / (GetParam() + ".replay");
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(text.str(), replay, error)) << file << ": " << error;
+  auto state = PlayReplay(replay);
+  if (std::getenv("VERMINA_UPDATE_REPLAYS")) {
+    replay.expect = state;
+    std::ofstream(file) << FormatReplay(replay);
+    return;
+  }
+  ASSERT_FALSE(replay.expect.empty()) << file << " has no expect lines";
+  for (const auto& [name, value] : replay.expect) EXPECT_EQ(state[name], value) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, ReplayTest, ::testing::ValuesIn(ReplayNames()),
+                         [](const auto& info) { return info.param; });
 
 TEST(ReplayFormat, RecordedFramesRoundTrip) {
   Replay r;
