@@ -56,6 +56,8 @@ std::string FindFontFile() {
     FcPatternDestroy(pattern);
     if (!file.empty()) break;
   }
+  // Fontconfig is needed only to find the file: give back all it holds.
+  FcFini();
   return file;
 }
 
