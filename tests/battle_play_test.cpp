@@ -13,15 +13,6 @@
 namespace {
 class BattlePlayTest : public GameTest {
  protected:
-  // A run in play from the next frame, the opening conversation over.
-  void StartPlay() {
-    StartGame();
-    title_on = false;
-    talk_pending = false;
-    battle_mode = kModePlay;
-    StartBattle();
-    Frame();  // the battle first runs in the frame after it was raised
-  }
   // No slime and no wave due, the level clock just restarted.
   void QuietField() {
     for (Slime& s : slimes) s.active = false;

@@ -1,5 +1,7 @@
 #include "game_fixture.h"
 
+#include "shell/scenes.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -54,6 +56,15 @@ void GameTest::Frames(int n, std::initializer_list<int> keys) {
 void GameTest::Tap(int key) {
   Frame({key});
   Frame();
+}
+
+void GameTest::StartPlay() {
+  StartGame();
+  title_on = false;
+  talk_pending = false;
+  battle_mode = kModePlay;
+  StartBattle();
+  Frame();  // the battle first runs in the frame after it was raised
 }
 
 void GameTest::WriteMoneyFile(const std::vector<unsigned char>& bytes) {

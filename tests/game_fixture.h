@@ -31,6 +31,9 @@ class GameTest : public ::testing::Test {
   void Frames(int n, std::initializer_list<int> keys = {});
   // One frame with the key down, then one with nothing down: a tap.
   void Tap(int key);
+  // A run in play from the next frame, as if the opening conversation were
+  // over (it is tested on its own).
+  void StartPlay();
 
   // The presented frame's pixel.
   uint32_t Shown(int x, int y) const { return HeadlessPresented()[y * 800 + x]; }

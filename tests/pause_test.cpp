@@ -12,15 +12,6 @@ enum { kMenu = 0, kShop = 1, kResume = 2 };
 
 class PauseTest : public GameTest {
  protected:
-  // A run in play from the next frame, the opening conversation over.
-  void StartPlay() {
-    StartGame();
-    title_on = false;
-    talk_pending = false;
-    battle_mode = kModePlay;
-    StartBattle();
-    Frame();  // the battle first runs in the frame after it was raised
-  }
   // Opens the overlay; it shows from the next frame.
   void Pause() {
     Tap(kKeyP);

@@ -1,8 +1,6 @@
 // The title screen and its prologue: the hero walks in, strikes down three
 // lone slimes, says two things and runs off right with a troop of slimes on
 // his heels. Z goes to the main menu at any moment.
-#include <numbers>
-
 #include "platform/draw.h"
 #include "platform/sound.h"
 #include "platform/text.h"
@@ -116,12 +114,6 @@ void MoveHero() {
   }
 }
 
-void DrawHero() {
-  const int x = int(hero_x), y = int(hero_y);
-  DrawSpritePivot(x + 8, y + 26, 22, 22, 1.0, swing_frame * -std::numbers::pi / 8, image_sword, 1, 0);
-  DrawSpriteRotated(x + 14, y + 24, 1.5, 0, hero_cells[hero_frame], 1, hero_mirror);
-}
-
 void DrawBubbles() {
   const int x = int(hero_x), y = int(hero_y) - 15;
   if (bubble1_on) {
@@ -206,7 +198,7 @@ void TitleScene() {
   for (int k = 0; k < kTroopSize; ++k) DrawSlime(troop[k].x, troop[k].y, k % 3);
 
   MoveHero();
-  DrawHero();
+  DrawHeroWithSword(hero_mirror);
   DrawBubbles();
   RunSwingAndEffect();
   DrawTexts();

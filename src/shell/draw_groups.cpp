@@ -12,12 +12,17 @@ void DrawFieldBackground() {
   DrawSprite(0, 0, image_forest, 1);
 }
 
-void DrawHeroFigure() {
+void DrawHeroWithSword(bool mirrored) {
   const int x = int(hero_x), y = int(hero_y);
   // The sword's grip (22, 22) sits in the hero's hand; each swing step turns
   // it a further eighth of a half turn counter-clockwise.
   DrawSpritePivot(x + 8, y + 26, 22, 22, 1.0, swing_frame * -std::numbers::pi / 8, image_sword, 1, 0);
-  DrawSpriteRotated(x + 14, y + 24, 1.5, 0, hero_cells[hero_frame], 1, 0);
+  DrawSpriteRotated(x + 14, y + 24, 1.5, 0, hero_cells[hero_frame], 1, mirrored);
+}
+
+void DrawHeroFigure() {
+  const int x = int(hero_x), y = int(hero_y);
+  DrawHeroWithSword(false);
   if (effect_frame != 8) {
     // The slash covers the attack zone: left of the hero, attack_range
     // beyond his 50-pixel band above and below.

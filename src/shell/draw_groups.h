@@ -7,6 +7,9 @@ void DrawFieldBackground();
 // Sword (turned by swing_frame), hero at 1.5x, then the slash effect over
 // the attack zone unless effect_frame is 8.
 void DrawHeroFigure();
+// The figure's sword and hero alone; the title mirrors the hero when he
+// runs right.
+void DrawHeroWithSword(bool mirrored);
 // Money, level and lives along the top.
 void DrawBattleHud();
 // Translucent box along the bottom with its frame and the "next" hint; the
