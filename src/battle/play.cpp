@@ -5,6 +5,7 @@
 #include "platform/sound.h"
 #include "shell/assets.h"
 #include "shell/draw_groups.h"
+#include "shell/hero_animation.h"
 #include "shell/keys.h"
 #include "shell/state.h"
 #include "shell/ticks.h"
@@ -27,14 +28,7 @@ void DrawCoolDownBar() {
 
 // One step per frame at most: a step needs more than 10 ms.
 void StepSwingAndEffect() {
-  if (swing_frame == 4) {
-    swinging = false;
-    swing_frame = 0;
-  }
-  if (swinging && TicksSince(swing_time) > 10) {
-    ++swing_frame;
-    swing_time = NowMs();
-  }
+  StepSwing();
   if (effect_frame == 7) {
     effect_on = false;
     effect_frame = 8;
@@ -45,31 +39,25 @@ void StepSwingAndEffect() {
   }
 }
 
-// Runs after every key's move, so several keys together do not walk faster.
-void StepWalkCycle() {
-  if (TicksSince(hero_frame_time) > 200) {
-    hero_frame = (hero_frame + 1) % 3;
-    hero_frame_time = NowMs();
-  }
-}
-
+// The walk cell steps after every key's move, so several keys together do
+// not walk faster.
 void MoveHero() {
   const double s = move_speed / 100;
   if (KeyDown(kKeyUp)) {
     hero_y = hero_y - s <= 128 ? 128 : hero_y - s;
-    StepWalkCycle();
+    StepWalkCell();
   }
   if (KeyDown(kKeyRight)) {
     hero_x = hero_x + s >= 800 ? 800 : hero_x + s;
-    StepWalkCycle();
+    StepWalkCell();
   }
   if (KeyDown(kKeyDown)) {
     hero_y = hero_y + s >= 552 ? 552 : hero_y + s;
-    StepWalkCycle();
+    StepWalkCell();
   }
   if (KeyDown(kKeyLeft)) {
     hero_x = hero_x - s <= 0 ? 0 : hero_x - s;
-    StepWalkCycle();
+    StepWalkCell();
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "shell/assets.h"
 #include "shell/draw_groups.h"
+#include "shell/hero_animation.h"
 #include "shell/keys.h"
 #include "shell/scenes.h"
 #include "shell/state.h"
@@ -79,10 +80,7 @@ void Strike(bool& walk, bool& lone) {
 }
 
 void MoveHero() {
-  if (TicksSince(hero_frame_time) > 200) {
-    hero_frame = (hero_frame + 1) % 3;
-    hero_frame_time = NowMs();
-  }
+  StepWalkCell();
   // Each strike hands over to the next stage within the same frame.
   if (walk1_on && Approach(640, 440, +1)) {
     Strike(walk1_on, lone1_on);
@@ -158,14 +156,7 @@ void RunSwingAndEffect() {
                       effect_cells[effect_frame], 1, 0);
     effect_time = NowMs();
   }
-  if (swing_frame == 4) {
-    swinging = false;
-    swing_frame = 0;
-  }
-  if (swinging && TicksSince(swing_time) > 10) {
-    ++swing_frame;
-    swing_time = NowMs();
-  }
+  StepSwing();
 }
 
 void DrawTexts() {
