@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,7 +47,7 @@ void BM_Timedemo(benchmark::State& state) {
   const char* names[8] = {"title", "menu", "shop", "help", "status", "battle", "clear", "over"};
   double total[8] = {}, worst[8] = {};
   long count[8] = {};
-  long frames = 0;
+  long frames = 0, over_1ms = 0;
   // Played in a scratch folder, so the run's saves never touch the
   // player's own Money.dat.
   const fs::path root = fs::current_path();
@@ -70,6 +72,11 @@ void BM_Timedemo(benchmark::State& state) {
         const double t0 = ThreadCpuSeconds();
         RunFrame();
         const double dt = ThreadCpuSeconds() - t0;
+        if (dt > 1e-3) {
+          ++over_1ms;
+          if (std::getenv("VERMINA_TIMEDEMO_SLOW"))
+            std::fprintf(stderr, "frame %ld (%s): %.0f us\n", frames, scene >= 0 ? names[scene] : "none", dt * 1e6);
+        }
         if (scene >= 0) {
           total[scene] += dt;
           worst[scene] = std::max(worst[scene], dt);
@@ -91,6 +98,7 @@ void BM_Timedemo(benchmark::State& state) {
     state.counters[std::string(names[s]) + "_worst_us"] = worst[s] * 1e6;
   }
   state.counters["frames"] = double(frames);
+  state.counters["frames_over_1ms"] = double(over_1ms);
   state.counters["fps"] = all > 0 ? double(frames) / all : 0;
   state.counters["worst_frame_us"] = worst_all * 1e6;
 }

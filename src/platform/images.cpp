@@ -56,6 +56,13 @@ bool LoadPngFile(const char* path, DecodedImage& out) {
   return ReadAssetFile(path, bytes) && DecodePng(bytes.data(), bytes.size(), out);
 }
 
+// Working space for the per-column table of a stretched draw.
+std::vector<int>& ScratchColumns(int n) {
+  static std::vector<int> scratch;
+  if (scratch.size() < size_t(n)) scratch.resize(size_t(n));
+  return scratch;
+}
+
 // Draws image pixel (u, v) at back-buffer pixel (x, y), both in range.
 inline void Plot(uint32_t& dst, uint32_t p, int transparent) {
   if (!transparent) {
@@ -95,6 +102,39 @@ int DrawMapped(double x, double y, double px, double py, double sx, double sy, d
     for (int X = x0; X < x1; ++X) {
       double u = mirror * ((X + 0.5 - x) / sx) + px;
       columns[X] = u >= 0 && u < image->width ? int(u) : -1;
+    }
+    if (transparent && !mirrored && sx > 0) {
+      // Columns grow with X: each visible run of a source row covers one
+      // stretch of screen columns, found once per source column.
+      // The picture spans screen columns [lead, tail); first_x[u] is the
+      // first of them showing source column u or beyond.
+      int lead = x0;
+      while (lead < x1 && columns[lead] < 0) ++lead;
+      int tail = lead;
+      while (tail < x1 && columns[tail] >= 0) ++tail;
+      std::vector<int>& first_x = ScratchColumns(image->width + 1);
+      for (int u = 0, X = lead; u <= image->width; ++u) {
+        while (X < tail && columns[X] < u) ++X;
+        first_x[size_t(u)] = X;
+      }
+      for (int Y = y0; Y < y1; ++Y) {
+        double v = (Y + 0.5 - y) / sy + py;
+        if (!(v >= 0 && v < image->height)) continue;
+        const int row = int(v);
+        const uint32_t* src = image->pixels.data() + size_t(row) * image->width;
+        const uint32_t* rgb = image->rgb.data() + size_t(row) * image->width;
+        uint32_t* dst = back_buffer + Y * kScreenW;
+        for (uint32_t r = image->row_first_run[row]; r < image->row_first_run[row + 1]; ++r) {
+          const Image::Run& run = image->runs[r];
+          const int b = first_x[size_t(run.begin)], e = first_x[size_t(run.end)];
+          if (run.opaque && blend_mode == kBlendNone) {
+            for (int X2 = b; X2 < e; ++X2) dst[X2] = rgb[columns[X2]];
+          } else {
+            for (int X2 = b; X2 < e; ++X2) MixPixel(dst[X2], src[columns[X2]], int(src[columns[X2]] >> 24));
+          }
+        }
+      }
+      return 0;
     }
     for (int Y = y0; Y < y1; ++Y) {
       double v = (Y + 0.5 - y) / sy + py;

@@ -1,6 +1,12 @@
-// The game's backend: an SDL2 window whose surface receives the back buffer
-// once per frame, paced by sleeping to the display's refresh; SDL audio
-// running the mixer; the keyboard mapped to DirectInput codes.
+// The game's backend: an SDL2 window showing the back buffer once per frame,
+// paced to the display's refresh; SDL audio running the mixer; the keyboard
+// mapped to DirectInput codes.
+//
+// Presenting: on a machine with a GPU the first frames go through an
+// accelerated renderer with vsync while we measure it. If its presents really wait for the retrace
+// and cost little, it stays; otherwise (no GPU, software GL under Xvfb,
+// vsync switched off) the window's own surface takes the frames and a
+// sleep to the next refresh deadline paces them.
 #include <SDL.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -92,6 +98,95 @@ bool Before(const timespec& a, const timespec& b) {
 
 void RestartPacer() { clock_gettime(CLOCK_MONOTONIC, &next_deadline); }
 
+// Sleeps to the next refresh deadline; a late frame restarts the cadence
+// instead of rushing to catch up.
+void PaceBySleeping() {
+  AddNs(next_deadline, frame_ns);
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (Before(now, next_deadline)) {
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_deadline, nullptr);
+  } else {
+    next_deadline = now;
+  }
+}
+
+double Seconds(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+enum class Presenter { kProbing, kVsync, kSurface };
+Presenter presenter = Presenter::kSurface;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+constexpr int kProbeWarmUp = 5;
+constexpr int kProbeFrames = 20;
+int probe_count = 0;
+double probe_blocked = 0, probe_cpu = 0;
+
+// A GPU shows itself as a render node (or the NVIDIA device). Without one,
+// GL is a software rasterizer: slow, memory-hungry and without a retrace
+// to wait for, so it is not even tried.
+bool HaveGpu() {
+  for (const char* node : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/nvidia0"})
+    if (access(node, R_OK | W_OK) == 0) return true;
+  return false;
+}
+
+bool StartVsyncProbe() {
+  if (!HaveGpu()) return false;
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                kScreenW, kScreenH);
+  if (texture) {
+    probe_count = 0;
+    probe_blocked = probe_cpu = 0;
+    return true;
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  return false;
+}
+
+bool UseWindowSurface() {
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  texture = nullptr;
+  renderer = nullptr;
+  presenter = Presenter::kSurface;
+  return SDL_GetWindowSurface(window) != nullptr;
+}
+
+void PresentThroughRenderer(const uint32_t* pixels) {
+  const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  SDL_UpdateTexture(texture, nullptr, pixels, kScreenW * 4);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  const double wall0 = Seconds(CLOCK_MONOTONIC);
+  SDL_RenderPresent(renderer);
+  const double blocked = Seconds(CLOCK_MONOTONIC) - wall0;
+  const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+  if (presenter == Presenter::kVsync) return;
+  if (++probe_count > kProbeWarmUp) {
+    probe_blocked += blocked;
+    probe_cpu += cpu;
+  }
+  if (probe_count == kProbeWarmUp + kProbeFrames) {
+    // Real vsync holds each present for much of a refresh; a cheap one
+    // costs well under a millisecond of processor time.
+    const double period = double(frame_ns) * 1e-9;
+    if (probe_blocked / kProbeFrames > 0.4 * period && probe_cpu / kProbeFrames < 1e-3) {
+      presenter = Presenter::kVsync;
+      return;
+    }
+    UseWindowSurface();
+  }
+  PaceBySleeping();
+}
+
 void HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) closed = true;
   if (e.type != SDL_WINDOWEVENT) return;
@@ -118,7 +213,8 @@ int BackendStart(const WindowRequest& request) {
   }
   window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             request.width, request.height, SDL_WINDOW_SHOWN);
-  if (!window || !SDL_GetWindowSurface(window)) {
+  presenter = StartVsyncProbe() ? Presenter::kProbing : Presenter::kSurface;
+  if (!window || (presenter == Presenter::kSurface && !UseWindowSurface())) {
     std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
     BackendStop();
     return -1;
@@ -140,6 +236,10 @@ int BackendStart(const WindowRequest& request) {
 }
 
 void BackendStop() {
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  texture = nullptr;
+  renderer = nullptr;
   if (audio) SDL_CloseAudioDevice(audio);
   audio = 0;
   if (window) SDL_DestroyWindow(window);
@@ -166,22 +266,14 @@ int BackendPump() {
 bool BackendClosed() { return closed; }
 
 void BackendPresent(const uint32_t* pixels) {
-  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-  if (surface) {
+  if (!window) return;
+  if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
     SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
                       surface->format->format, surface->pixels, surface->pitch);
     SDL_UpdateWindowSurface(window);
   }
-  // Sleep to the next refresh deadline; a late frame restarts the cadence
-  // instead of rushing to catch up.
-  AddNs(next_deadline, frame_ns);
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  if (Before(now, next_deadline)) {
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_deadline, nullptr);
-  } else {
-    next_deadline = now;
-  }
+  PaceBySleeping();
 }
 
 void BackendReadKeys(signed char snapshot[256]) {
