@@ -27,17 +27,26 @@ struct Picture {
   std::vector<uint32_t> argb;  // 0xAARRGGBB
 };
 
-// Deterministic stand-ins for the game's pictures: speckled colour with
-// keyed holes where the real art has them.
-Picture MakePicture(int w, int h, uint32_t key, int holes_every, uint32_t seed) {
+// The game's own pictures, decoded once for both renderers.
+Picture ReadPicture(const char* path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Picture p{0, 0, {}};
+  if (!png_image_begin_read_from_file(&image, path)) return p;
+  image.format = PNG_FORMAT_BGRA;
+  p.w = int(image.width);
+  p.h = int(image.height);
+  p.argb.resize(size_t(p.w) * p.h);
+  png_image_finish_read(&image, nullptr, p.argb.data(), 0, nullptr);
+  return p;
+}
+
+// One cell of a sheet.
+Picture Cell(const Picture& sheet, int left, int top, int w, int h) {
   Picture p{w, h, std::vector<uint32_t>(size_t(w) * h)};
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      uint32_t c = 0xFF000000u | ((seed >> 8) & 0x7F7F7Fu) | 0x101010u;
-      bool hole = holes_every > 0 && ((x / 8 + y / 8) % holes_every == 0);
-      p.argb[size_t(y) * w + x] = hole ? (0xFF000000u | key) : c;
-    }
+    for (int x = 0; x < w; ++x) p.argb[size_t(y) * w + x] = sheet.argb[size_t(top + y) * sheet.w + left + x];
   return p;
 }
 
@@ -53,13 +62,17 @@ std::string SavePng(const Picture& p, const std::string& name) {
   return path;
 }
 
+// The battle's field, a crowd of slimes, the hero, the slash, the
+// conversation box and the menu's highlight band: the heaviest mix any
+// frame of the game draws.
 struct Scene {
-  Picture grass = MakePicture(800, 600, 0, 0, 1);
-  Picture forest = MakePicture(800, 600, 0xFFFFFF, 3, 2);
-  Picture slime = MakePicture(32, 32, 0xFFFFFF, 4, 3);
-  Picture effect = MakePicture(120, 120, 0, 3, 4);
-  Picture talk = MakePicture(800, 224, 0x0080FF, 0, 5);
-  Picture band = MakePicture(800, 110, 0, 5, 6);
+  Picture grass = ReadPicture("gazou/kusa1.png");
+  Picture forest = ReadPicture("gazou/mori3.png");
+  Picture slime = Cell(ReadPicture("gazou/suraimu.png"), 192, 64, 32, 32);
+  Picture effect = Cell(ReadPicture("gazou/attack_effect.png"), 360, 0, 120, 120);
+  Picture talk = ReadPicture("gazou/kaiwa_haikei.png");
+  Picture band = ReadPicture("gazou/huti_haikei.png");
+  bool ok() const { return grass.w && forest.w && slime.w && effect.w && talk.w && band.w; }
 };
 
 const Scene& TheScene() {
@@ -109,6 +122,7 @@ void DrawHeavyFrame(const OurHandles& h) {
 }
 
 void BM_HeavyFrame(benchmark::State& state) {
+  if (!TheScene().ok()) return state.SkipWithError("run from the repository root, with gazou/");
   HeadlessReset();
   StartPlatform();
   TargetBackBuffer(-2);
@@ -135,6 +149,7 @@ SDL_Texture* Texture(SDL_Renderer* r, const Picture& p, bool keyed, uint32_t key
 }
 
 void BM_HeavyFrameSdlSoftware(benchmark::State& state) {
+  if (!TheScene().ok()) return state.SkipWithError("run from the repository root, with gazou/");
   SDL_Init(0);
   const Scene& s = TheScene();
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
@@ -145,7 +160,9 @@ void BM_HeavyFrameSdlSoftware(benchmark::State& state) {
   SDL_Texture* effect = Texture(r, s.effect, true, 0);
   SDL_Texture* talk = Texture(r, s.talk, true, 0x0080FF);
   SDL_Texture* band = Texture(r, s.band, true, 0);
-  Picture label = MakePicture(60, 20, 0, 2, 7);
+  // Each label as a prepared texture of the same size as ours draws.
+  Picture label{60, 20, std::vector<uint32_t>(60 * 20, 0xFF000000u)};
+  for (size_t i = 0; i < label.argb.size(); i += 3) label.argb[i] = 0xFFFFFFFFu;
   SDL_Texture* text = Texture(r, label, true, 0);
   SDL_SetTextureBlendMode(talk, SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(talk, 200);

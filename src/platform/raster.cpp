@@ -10,6 +10,39 @@ uint32_t back_buffer[kScreenW * kScreenH];
 int blend_mode = 0;
 int blend_parameter = 0;
 
+// The red and blue channels are worked on together in one word. Built for
+// several instruction sets; the best the processor has is picked at load.
+__attribute__((target_clones("avx2", "sse4.1", "default")))
+void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
+  const uint32_t na = 255u - uint32_t(a), ua = uint32_t(a);
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = rgb[i], d = dst[i];
+    uint32_t rb = (s & 0xFF00FFu) * ua + (d & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = ((s >> 8) & 0xFFu) * ua + ((d >> 8) & 0xFFu) * na + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    dst[i] = rb | (g << 8);
+  }
+}
+
+__attribute__((target_clones("avx2", "sse4.1", "default")))
+void AddRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
+  const uint32_t ua = uint32_t(a);
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = rgb[i], d = dst[i];
+    uint32_t srb = (s & 0xFF00FFu) * ua + 0x800080u;
+    srb = ((srb + ((srb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t sg = ((s >> 8) & 0xFFu) * ua + 0x80u;
+    sg = ((sg + (sg >> 8)) >> 8) << 8;
+    uint32_t rb = (d & 0xFF00FFu) + srb;
+    uint32_t g = (d & 0xFF00u) + sg;
+    uint32_t over_rb = rb & 0x1000100u, over_g = g & 0x10000u;
+    rb = (rb | (over_rb - (over_rb >> 8))) & 0xFF00FFu;
+    g = (g | (over_g - (over_g >> 8))) & 0xFF00u;
+    dst[i] = rb | g;
+  }
+}
+
 void MixRun(int y, int x0, int x1, uint32_t colour, int alpha) {
   uint32_t* row = back_buffer + y * kScreenW;
   if (blend_mode == 0 && alpha >= 255) {

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -19,9 +20,12 @@
 
 namespace {
 struct Glyph {
-  int left = 0, top = 0, width = 0, rows = 0;  // bitmap box from the pen on the baseline
-  bool half = false;                             // advances half a full-width cell
-  std::vector<uint8_t> bits;                     // one byte per pixel, 1 = ink
+  int left = 0, top = 0;  // bitmap corner from the pen on the baseline
+  bool half = false;      // advances half a full-width cell
+  struct Run {
+    int16_t row, begin, end;  // ink from begin to end - 1 in the bitmap row
+  };
+  std::vector<Run> runs;
 };
 
 struct SizedFont {
@@ -101,13 +105,19 @@ const Glyph& GlyphFor(SizedFont& font, int size, char32_t code) {
   const FT_Bitmap& bm = face->glyph->bitmap;
   glyph.left = face->glyph->bitmap_left;
   glyph.top = face->glyph->bitmap_top;
-  glyph.width = int(bm.width);
-  glyph.rows = int(bm.rows);
-  glyph.bits.resize(size_t(glyph.width) * glyph.rows);
-  for (int r = 0; r < glyph.rows; ++r)
-    for (int c = 0; c < glyph.width; ++c)
-      glyph.bits[size_t(r) * glyph.width + c] =
-          (bm.buffer[r * bm.pitch + (c >> 3)] >> (7 - (c & 7))) & 1;
+  // Kept as runs of ink, so drawing is a few fills per row.
+  auto ink = [&](int r, int c) { return (bm.buffer[r * bm.pitch + (c >> 3)] >> (7 - (c & 7))) & 1; };
+  for (int r = 0; r < int(bm.rows); ++r) {
+    for (int c = 0; c < int(bm.width);) {
+      if (!ink(r, c)) {
+        ++c;
+        continue;
+      }
+      int begin = c;
+      while (c < int(bm.width) && ink(r, c)) ++c;
+      glyph.runs.push_back({int16_t(r), int16_t(begin), int16_t(c)});
+    }
+  }
   return glyph;
 }
 
@@ -159,14 +169,11 @@ int DrawLabel(int x, int y, const char* text, int colour, int /*edge_colour*/) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   while (*s) {
     const Glyph& glyph = GlyphFor(font, text_size, NextCodePoint(s));
-    for (int r = 0; r < glyph.rows; ++r) {
-      int py = baseline - glyph.top + r;
-      if (py < 0 || py >= kScreenH) continue;
-      const uint8_t* bits = glyph.bits.data() + size_t(r) * glyph.width;
-      for (int c = 0; c < glyph.width; ++c) {
-        int px = pen + glyph.left + c;
-        if (bits[c] && px >= 0 && px < kScreenW) MixPixel(back_buffer[py * kScreenW + px], ink, 255);
-      }
+    for (const Glyph::Run& run : glyph.runs) {
+      const int py = baseline - glyph.top + run.row;
+      const int x0 = std::max(0, pen + glyph.left + run.begin);
+      const int x1 = std::min(kScreenW, pen + glyph.left + run.end);
+      if (py >= 0 && py < kScreenH && x0 < x1) MixRun(py, x0, x1, ink, 255);
     }
     pen += glyph.half ? half_cell : 2 * half_cell;
   }
