@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything and runs every test.
+# Installs what the tests need, builds everything and runs every test; then
+# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# the whole suite once more (with a shorter soak).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
+jobs=$(nproc)
 
 # shellcheck disable=SC2086
 install_missing $TEST_PACKAGES
+
+echo "== build and test"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERMINA_WERROR=ON >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
-cd "$root/build"
-ctest -j"$(nproc)" --output-on-failure
+cmake --build "$root/build" -j"$jobs"
+(cd "$root/build" && ctest -j"$jobs" --output-on-failure)
+
+echo "== build and test with sanitizers"
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVERMINA_WERROR=ON \
+  -DVERMINA_SANITIZE=ON -DVERMINA_BENCH=OFF >/dev/null
+cmake --build "$root/build-sanitize" -j"$jobs"
+# The asset tests rebuild every file with the tools; once is enough.
+(cd "$root/build-sanitize" && VERMINA_SOAK_FRAMES=30000 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j"$jobs" --output-on-failure -E '^assets_')
