@@ -16,7 +16,7 @@ cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure)
 
 echo "== build and test with sanitizers"
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVERMINA_WERROR=ON \
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERMINA_WERROR=ON \
   -DVERMINA_SANITIZE=ON -DVERMINA_BENCH=OFF >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"
 # The asset tests rebuild every file with the tools; once is enough.
