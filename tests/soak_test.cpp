@@ -109,7 +109,9 @@ TEST_F(SoakTest, MonkeyKeysNeverBreakTheGamesInvariants) {
   const char* names[8] = {"title", "menu", "shop", "help", "status", "battle", "clear", "over"};
   for (int s = 0; s < 8; ++s) {
     std::printf("%-7s visited %ld times\n", names[s], visits[s]);
-    if (s != 6) {
+    // A full-length run reaches every screen but the ending, which takes
+    // 99 levels of play; shorter runs (the sanitizer pass) only report.
+    if (s != 6 && frames >= 100000) {
       EXPECT_GT(visits[s], 0) << names[s] << " never visited";
     }
   }

@@ -20,7 +20,7 @@ struct Reader {
 mpg123_ssize_t ReadCallback(void* handle, void* buffer, size_t count) {
   auto* r = static_cast<Reader*>(handle);
   size_t n = std::min(count, r->size - r->pos);
-  std::memcpy(buffer, r->data + r->pos, n);
+  if (n > 0) std::memcpy(buffer, r->data + r->pos, n);
   r->pos += n;
   return mpg123_ssize_t(n);
 }

@@ -211,6 +211,16 @@ int BackendStart(const WindowRequest& request) {
     BackendStop();
     return -1;
   }
+  // With no display SDL falls back to drawing off screen, where nobody
+  // would ever see the game or be able to close it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+      std::strcmp(driver, "evdev") == 0) {
+    std::fprintf(stderr, "ヴェルミナサーガ: no display to open the window on "
+                         "(start the game inside a desktop session).\n");
+    BackendStop();
+    return -1;
+  }
   window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             request.width, request.height, SDL_WINDOW_SHOWN);
   presenter = StartVsyncProbe() ? Presenter::kProbing : Presenter::kSurface;

@@ -33,4 +33,11 @@ start_game
 "$CLOSER" "$WID"
 wait_game 1
 [ "$GAME_RC" = 0 ] || fail "restart after a kill: exit code $GAME_RC"
+# No display at all: the game says so and ends at once with -1 (255).
+start=$(date +%s%N)
+(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY "$GAME") 2>"$WORK/nodisplay.txt"
+rc=$?
+[ "$rc" = 255 ] || fail "without a display: exit code $rc"
+grep -q "no display" "$WORK/nodisplay.txt" || fail "without a display: no message"
+[ $(( ($(date +%s%N) - start) / 1000000 )) -lt 3000 ] || fail "without a display it took too long"
 echo PASS
