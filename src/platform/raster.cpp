@@ -10,9 +10,16 @@ uint32_t back_buffer[kScreenW * kScreenH];
 int blend_mode = 0;
 int blend_parameter = 0;
 
-// The red and blue channels are worked on together in one word. Built for
-// several instruction sets; the best the processor has is picked at load.
-__attribute__((target_clones("avx2", "sse4.1", "default")))
+// Built for several instruction sets where the compiler can (GCC); the
+// best the processor has is picked at load.
+#if defined(__GNUC__) && !defined(__clang__)
+#define MULTI_ISA __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define MULTI_ISA
+#endif
+
+// The red and blue channels are worked on together in one word.
+MULTI_ISA
 void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
   const uint32_t na = 255u - uint32_t(a), ua = uint32_t(a);
   for (int i = 0; i < n; ++i) {
@@ -25,7 +32,7 @@ void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, i
   }
 }
 
-__attribute__((target_clones("avx2", "sse4.1", "default")))
+MULTI_ISA
 void AddRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
   const uint32_t ua = uint32_t(a);
   for (int i = 0; i < n; ++i) {
