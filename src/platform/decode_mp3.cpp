@@ -54,14 +54,20 @@ bool DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
   ok = ok && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK;
   std::vector<int16_t> samples;
   if (ok) {
-    unsigned char buffer[16384];
+    // With the encoder's length tag the decoder knows the exact length up
+    // front: decode straight into a buffer of that size. Without it, or
+    // past it, the buffer grows.
+    // A little slack lets the decoder report its end without a regrowth.
+    const off_t known = mpg123_length(mh);
+    samples.resize(known > 0 && size_t(known) <= kMaxFrames ? size_t(known) * 2 + 8192 : 1 << 20);
+    size_t used = 0;
     for (;;) {
+      if (samples.size() - used < 8192) samples.resize(samples.size() * 2);
       size_t done = 0;
-      int rc = mpg123_read(mh, buffer, sizeof buffer, &done);
-      size_t old = samples.size();
-      samples.resize(old + done / 2);
-      std::memcpy(samples.data() + old, buffer, done / 2 * 2);
-      if (samples.size() / 2 > kMaxFrames) {
+      int rc = mpg123_read(mh, reinterpret_cast<unsigned char*>(samples.data() + used),
+                           (samples.size() - used) * 2, &done);
+      used += done / 2;
+      if (used / 2 > kMaxFrames) {
         ok = false;
         break;
       }
@@ -72,6 +78,7 @@ bool DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
         break;
       }
     }
+    samples.resize(used);
   }
   mpg123_close(mh);
   mpg123_delete(mh);
