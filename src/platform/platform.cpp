@@ -49,6 +49,7 @@ int StartPlatform() {
   request.title = title.c_str();
   if (BackendStart(request) != 0) return -1;
   random_state = BackendSeed();
+  OpenFont();
   SetColourKey(0, 0, 0);
   SetBlend(kBlendNone, 0);
   started = true;

@@ -65,6 +65,8 @@ std::string FindFontFile() {
   return file;
 }
 
+}  // namespace
+
 bool OpenFont() {
   if (font_tried) return face != nullptr;
   font_tried = true;
@@ -79,6 +81,8 @@ bool OpenFont() {
   }
   return true;
 }
+
+namespace {
 
 SizedFont& FontFor(int size) {
   auto it = fonts.find(size);
