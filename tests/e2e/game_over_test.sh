@@ -11,16 +11,7 @@ press z
 sleep 0.3
 press z   # "ゲームスタート"
 sleep 0.5
-# Steps 1-10; at step 10 the siren holds the game and takes no keys.
-for _ in $(seq 9); do
-  press z
-  sleep 0.1
-done
-sleep 5
-for _ in $(seq 10); do   # steps 11-19 and the Z that starts play
-  press z
-  sleep 0.1
-done
+talk_through_opening
 
 # Five slimes get through one after another; the first needs about 15 s.
 for _ in $(seq 120); do

@@ -88,3 +88,18 @@ wait_drawn() {
   done
   fail "the game never drew its title"
 }
+
+# From the first frame of the opening conversation into play: Z through
+# steps 1-10, wait out the siren (it holds the game and takes no keys),
+# then Z through steps 11-19 and the Z that starts play.
+talk_through_opening() {
+  for _ in $(seq 9); do
+    press z
+    sleep 0.1
+  done
+  sleep 5
+  for _ in $(seq 10); do
+    press z
+    sleep 0.1
+  done
+}

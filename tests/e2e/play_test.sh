@@ -41,16 +41,7 @@ press z
 sleep 0.5
 shoot "$WORK/talk.png"
 [ "$(count_colour "$WORK/talk.png" 130x22+660+558 '#FFFFFF')" -gt 40 ] || fail "no conversation box"
-# Steps 1-10; at step 10 the siren holds the game and takes no keys.
-for _ in $(seq 9); do
-  press z
-  sleep 0.1
-done
-sleep 5
-for _ in $(seq 10); do   # steps 11-19 and the Z that starts play
-  press z
-  sleep 0.1
-done
+talk_through_opening
 sleep 0.5
 press p
 sleep 0.3

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "expect.h"
 #include "raster.h"
 #include "score.h"
 #include "synth.h"
@@ -28,16 +29,7 @@ using art::Rgb;
 
 namespace {
 
-int passed = 0, failed = 0;
-
-void Expect(bool ok, const std::string& what) {
-    if (ok) {
-        ++passed;
-    } else {
-        ++failed;
-        std::printf("FAILED: %s\n", what.c_str());
-    }
-}
+using check::Expect;
 
 constexpr Rgb kBlack = art::MakeRgb(0, 0, 0), kWhite = art::MakeRgb(255, 255, 255);
 constexpr Rgb kGreen = art::MakeRgb(120, 195, 128), kBlue = art::MakeRgb(0, 128, 255);
@@ -423,6 +415,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: check_assets images GAZOU_DIR | sounds MUSIC_DIR SCORES_DIR\n");
         return 2;
     }
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return check::Summary();
 }

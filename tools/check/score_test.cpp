@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "expect.h"
 #include "score.h"
 #include "synth.h"
 
 namespace {
 
-int passed = 0, failed = 0;
-
-void Expect(bool ok, const std::string& what) {
-    if (ok) {
-        ++passed;
-    } else {
-        ++failed;
-        std::printf("FAILED: %s\n", what.c_str());
-    }
-}
+using check::Expect;
 
 bool Load(const std::string& text, music::Song& song, std::string& error) {
     const auto path = std::filesystem::temp_directory_path() / "score_test.mml";
@@ -115,6 +107,5 @@ void RenderCases() {
 int main() {
     ReadCases();
     RenderCases();
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return check::Summary();
 }
