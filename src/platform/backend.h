@@ -15,7 +15,6 @@ int BackendStart(const WindowRequest& request);
 void BackendStop();
 // Handles events; blocks while the window is inactive. 0 open, -1 closed.
 int BackendPump();
-bool BackendClosed();
 // Shows 800 x 600 pixels of 0x00RRGGBB and waits for the next refresh.
 void BackendPresent(const uint32_t* pixels);
 // Key state indexed by DirectInput scan code.

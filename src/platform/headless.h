@@ -19,7 +19,6 @@ int64_t HeadlessElapsedMs();
 
 // Keys (DirectInput scan codes) down from now on, until changed.
 void HeadlessSetKeys(const std::vector<int>& codes);
-void HeadlessSetKey(int code, bool down);
 
 // The window: closing makes PumpMessages give -1 from then on.
 void HeadlessCloseWindow();
@@ -27,10 +26,9 @@ void HeadlessCloseWindow();
 void HeadlessOnPump(std::function<void()> hook);
 
 // Pixels (0x00RRGGBB) of the back buffer as drawn so far, and of the frame
-// presented last. Frames presented since the reset.
+// presented last; frames presented since the reset.
 const uint32_t* HeadlessBackBuffer();
 const uint32_t* HeadlessPresented();
-uint32_t HeadlessPixel(int x, int y);
 int64_t HeadlessFrameCount();
 
 // The mixer runs as the clock advances, at 44100 Hz. While capturing, the

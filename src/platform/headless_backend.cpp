@@ -69,15 +69,10 @@ void HeadlessSetKeys(const std::vector<int>& codes) {
     if (code >= 0 && code < 256) keys[code] = 1;
 }
 
-void HeadlessSetKey(int code, bool down) {
-  if (code >= 0 && code < 256) keys[code] = down ? 1 : 0;
-}
-
 void HeadlessCloseWindow() { closed = true; }
 void HeadlessOnPump(std::function<void()> hook) { pump_hook = std::move(hook); }
 const uint32_t* HeadlessBackBuffer() { return back_buffer; }
 const uint32_t* HeadlessPresented() { return presented; }
-uint32_t HeadlessPixel(int x, int y) { return back_buffer[y * kScreenW + x]; }
 int64_t HeadlessFrameCount() { return frames_presented; }
 void HeadlessCaptureAudio(bool on) { capture = on; }
 
@@ -94,8 +89,6 @@ int BackendPump() {
   if (pump_hook) pump_hook();
   return closed ? -1 : 0;
 }
-
-bool BackendClosed() { return closed; }
 
 void BackendPresent(const uint32_t* pixels) {
   std::memcpy(presented, pixels, sizeof presented);

@@ -273,8 +273,6 @@ int BackendPump() {
   return closed ? -1 : 0;
 }
 
-bool BackendClosed() { return closed; }
-
 void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
