@@ -25,12 +25,16 @@ start_game() {
   (cd "$WORK" && exec "$GAME") 2>"$WORK/stderr.txt" &
   GAME_PID=$!
   WID=
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     WID=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -n 1)
     [ -n "$WID" ] && break
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID"
+      fail "the game ended with $? before its window appeared: $(tail -n 3 "$WORK/stderr.txt")"
+    fi
     sleep 0.05
   done
-  [ -n "$WID" ] || fail "no window appeared"
+  [ -n "$WID" ] || fail "no window appeared: $(tail -n 3 "$WORK/stderr.txt")"
 }
 
 # Waits up to $1 seconds for the game to end; sets GAME_RC.
