@@ -56,6 +56,33 @@ bool ClaimSingleInstance(const char* title) {
   return false;
 }
 
+bool OnRealDisplay() {
+  // With no display SDL falls back to drawing off screen, where nobody
+  // would ever see the game or be able to close it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+         std::strcmp(driver, "evdev") != 0;
+}
+
+// Video on a real display. When one is named but does not answer (a
+// server busy starting up), a few more tries are made before giving up.
+bool OpenVideo() {
+  const bool display_named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (attempt > 0) SDL_Delay(200);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
+      return false;
+    }
+    if (OnRealDisplay()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!display_named) break;
+  }
+  std::fprintf(stderr, "ヴェルミナサーガ: no display to open the window on "
+                       "(start the game inside a desktop session).\n");
+  return false;
+}
+
 void AudioCallback(void*, Uint8* stream, int bytes) {
   MixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
@@ -206,18 +233,7 @@ int BackendStart(const WindowRequest& request) {
   // The window-surface path: a tenth of the cost of GL under software GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
-    BackendStop();
-    return -1;
-  }
-  // With no display SDL falls back to drawing off screen, where nobody
-  // would ever see the game or be able to close it.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-      std::strcmp(driver, "evdev") == 0) {
-    std::fprintf(stderr, "ヴェルミナサーガ: no display to open the window on "
-                         "(start the game inside a desktop session).\n");
+  if (!OpenVideo()) {
     BackendStop();
     return -1;
   }

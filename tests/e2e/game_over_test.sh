@@ -27,6 +27,6 @@ sleep 0.3
 shoot "$WORK/menu.png"
 [ "$(count_colour "$WORK/menu.png" 700x30+20+560 '#FFFFFF')" -gt 100 ] || fail "Z did not lead to the menu"
 "$CLOSER" "$WID"
-wait_game 2
+wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
 echo PASS

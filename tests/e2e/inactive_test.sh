@@ -12,7 +12,7 @@ shoot "$WORK/a1.png"; sleep 0.3; shoot "$WORK/a2.png"
 
 xclock -geometry 100x100+0+0 &
 CLOCK_PID=$!
-trap 'kill $CLOCK_PID $GAME_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+EXTRA_PIDS=$CLOCK_PID
 for _ in $(seq 100); do
   CLOCK_WID=$(xdotool search --pid "$CLOCK_PID" 2>/dev/null | head -n 1)
   [ -n "$CLOCK_WID" ] && break
@@ -35,6 +35,6 @@ sleep 0.3
 shoot "$WORK/r1.png"; sleep 0.3; shoot "$WORK/r2.png"
 [ "$(compare -metric AE "$WORK/r1.png" "$WORK/r2.png" null: 2>&1)" != 0 ] || fail "the game did not resume"
 "$CLOSER" "$WID"
-wait_game 2
+wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
 echo PASS

@@ -17,7 +17,17 @@ start_display() {
   rm -f "$fd_file"
   WORK=$(mktemp -d)
   cp -r "$ROOT/gazou" "$ROOT/music" "$WORK/" 2>/dev/null || true
-  trap 'kill $GAME_PID 2>/dev/null; kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+  trap 'stop_all' EXIT
+}
+
+# Ends the game (if still running) and the display, and waits for the
+# display to be gone: a server still shutting down keeps its socket name, and
+# the next test's clients could reach it instead of their own.
+stop_all() {
+  kill ${EXTRA_PIDS:-} ${GAME_PID:-} 2>/dev/null
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
 }
 
 # Starts the game in $WORK and waits for its window: sets GAME_PID, WID.
@@ -30,11 +40,11 @@ start_game() {
     [ -n "$WID" ] && break
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       wait "$GAME_PID"
-      fail "the game ended with $? before its window appeared: $(tail -n 3 "$WORK/stderr.txt")"
+      fail "the game ended with $? before its window appeared: $(grep -m 3 'ヴェルミナサーガ' "$WORK/stderr.txt")"
     fi
     sleep 0.05
   done
-  [ -n "$WID" ] || fail "no window appeared: $(tail -n 3 "$WORK/stderr.txt")"
+  [ -n "$WID" ] || fail "no window appeared: $(grep -m 3 'ヴェルミナサーガ' "$WORK/stderr.txt")"
 }
 
 # Waits up to $1 seconds for the game to end; sets GAME_RC.

@@ -17,7 +17,7 @@ sleep 0.3
 shoot "$WORK/saved.png"
 [ "$(count_colour "$WORK/saved.png" 200x25+550+563 '#FFFFFF')" -gt 50 ] || fail "no save notice"
 "$CLOSER" "$WID"
-wait_game 2
+wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
 
 # 2. 1000 yen in the file: the shop shows it.
@@ -49,7 +49,7 @@ shoot "$WORK/pause.png"
 [ "$(count_bright "$WORK/pause.png" 140x22+330+205 180)" -gt 60 ] || fail "no pause overlay"
 cp "$WORK"/*.png "${ARTIFACTS:-/tmp}/" 2>/dev/null || true
 "$CLOSER" "$WID"
-wait_game 2
+wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
 [ "$(bytes_of "$WORK/Money.dat")" = "e8 03 00 00" ] || fail "closing wrote the money file"
 echo PASS

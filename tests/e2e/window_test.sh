@@ -22,7 +22,7 @@ rc=$?
 [ "$(xdotool search --pid "$GAME_PID" | wc -l)" -ge 1 ] || fail "first copy lost its window"
 
 "$CLOSER" "$WID"
-wait_game 1
+wait_game "$EXIT_LIMIT"
 [ "$GAME_RC" = 0 ] || fail "exit code after closing: $GAME_RC"
 [ ! -e "$WORK/Money.dat" ] || fail "closing wrote Money.dat"
 
@@ -31,7 +31,7 @@ start_game
 kill -9 "$GAME_PID"; wait "$GAME_PID" 2>/dev/null
 start_game
 "$CLOSER" "$WID"
-wait_game 1
+wait_game "$EXIT_LIMIT"
 [ "$GAME_RC" = 0 ] || fail "restart after a kill: exit code $GAME_RC"
 # No display at all: the game says so and ends at once with -1 (255).
 start=$(date +%s%N)
