@@ -48,7 +48,9 @@ bool SaveMoney() {
   // Upgrades are not stored: the file holds what they would sell back for.
   const int64_t total = int64_t(money) + Refund(power_rank) + Refund(rate_rank) +
                         Refund(range_rank) + Refund(move_rank) + Refund(life_rank);
-  const uint32_t savemoney = uint32_t(total);
+  // Never less than the player had, however much that is: the sum stops at
+  // the largest amount the 4 bytes hold.
+  const uint32_t savemoney = uint32_t(int32_t(total > kMostMoney ? kMostMoney : total));
   const unsigned char bytes[4] = {uint8_t(savemoney), uint8_t(savemoney >> 8),
                                   uint8_t(savemoney >> 16), uint8_t(savemoney >> 24)};
 

@@ -156,7 +156,7 @@ void SellEverything() {
     int& rank = *kUpgrades[k].rank;
     while (rank > 1) {
       --rank;
-      money += rank * kUnitPrice;
+      AddMoney(rank * kUnitPrice);
       GrowStat(k, -1);
     }
   }

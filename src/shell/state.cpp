@@ -9,6 +9,11 @@ int power_rank, rate_rank, range_rank, move_rank, life_rank;
 
 int money, level, life_left;
 
+void AddMoney(long long yen) {
+  const long long sum = (long long)money + yen;
+  money = sum > kMostMoney ? kMostMoney : int(sum);
+}
+
 double hero_x, hero_y;
 int hero_frame;
 Tick hero_frame_time;

@@ -23,6 +23,11 @@ extern int money;      // yen
 extern int level;      // 1..100; also the number of slime records in use
 extern int life_left;  // the run is lost below 1
 
+// Adds yen (never negative) to money. The money file holds 4 bytes, so the
+// sum stops at the largest amount it can store instead of wrapping.
+constexpr int kMostMoney = 2147483647;
+void AddMoney(long long yen);
+
 // --- Hero position and animation (title prologue and battle).
 extern double hero_x, hero_y;
 extern int hero_frame;
