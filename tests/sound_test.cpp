@@ -75,7 +75,7 @@ TEST_F(SoundTest, LoopsRunUntilStoppedWhileBackgroundPlaysEnd) {
 
 TEST_F(SoundTest, WaitModeHoldsForTheSoundsLengthAndEndsWhenTheWindowCloses) {
   int clip = LoadClip(WriteMp3("w.mp3", 500).c_str(), 3, -1);
-  int before = NowMs();
+  Tick before = NowMs();
   EXPECT_EQ(PlayClip(clip, kPlayWait, 1), 0);
   EXPECT_NEAR(NowMs() - before, 500, 3);
   EXPECT_EQ(IsClipPlaying(clip), 0);
@@ -96,7 +96,7 @@ TEST_F(SoundTest, MissingOrBrokenFilesGiveMinusOneAndNeverWait) {
   for (const std::string& path :
        {(folder_ / "missing.mp3").string(), WriteBytes("junk.mp3", junk), WriteBytes("empty.mp3", {})})
     EXPECT_EQ(LoadClip(path.c_str(), 3, -1), -1) << path;
-  int before = NowMs();
+  Tick before = NowMs();
   EXPECT_EQ(PlayClip(-1, kPlayWait, 1), -1);
   EXPECT_EQ(NowMs(), before);
   EXPECT_EQ(StopClip(-1), -1);

@@ -83,7 +83,7 @@ int StopPlatform() {
   return 0;
 }
 
-int NowMs() { return started ? int(BackendMs() & 0x7FFFFFFF) : 0; }
+Tick NowMs() { return started ? BackendMs() : 0; }
 
 int RandomInt(int max) {
   if (max < 0) return 0;
