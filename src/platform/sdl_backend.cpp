@@ -9,8 +9,6 @@
 // sleep to the next refresh deadline paces them.
 #include <SDL.h>
 #include <dlfcn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,13 +20,13 @@
 #include "mixer.h"
 #include "raster.h"
 #include "sdl_keymap.h"
+#include "single_copy.h"
 
 namespace {
 constexpr int kRate = 44100;
 
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
-int instance_socket = -1;
 bool closed = false;
 bool active = true;
 uint64_t start_ticks = 0;
@@ -40,24 +38,6 @@ int64_t silent_mixed_frames = 0;
 int dik_of_scancode[SDL_NUM_SCANCODES];
 // Whether the window holds a frame of ours to show again.
 bool frame_shown = false;
-
-// One copy per user and display: an abstract socket named after the
-// caption. The kernel drops it when the process ends, killed or not.
-bool ClaimSingleInstance(const char* title) {
-  instance_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (instance_socket < 0) return true;  // cannot tell; let the game run
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const char* display = SDL_getenv("DISPLAY");
-  std::string name = std::string(title) + ":" + std::to_string(getuid()) + ":" + (display ? display : "");
-  name = name.substr(0, sizeof address.sun_path - 2);
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (bind(instance_socket, reinterpret_cast<sockaddr*>(&address), length) == 0) return true;
-  close(instance_socket);
-  instance_socket = -1;
-  return false;
-}
 
 bool OnRealDisplay() {
   // With no display SDL falls back to drawing off screen, where nobody
@@ -261,7 +241,10 @@ void HandleEvent(const SDL_Event& e) {
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
-  if (!ClaimSingleInstance(request.title)) return -1;
+  if (!ClaimSingleCopy(request.title)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: a copy of the game is already running on this screen.\n");
+    return -1;
+  }
   // The window-surface path: a tenth of the cost of GL under software GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -305,8 +288,7 @@ void BackendStop() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
-  if (instance_socket >= 0) close(instance_socket);
-  instance_socket = -1;
+  ReleaseSingleCopy();
 }
 
 int BackendPump() {
