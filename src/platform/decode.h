@@ -22,5 +22,6 @@ bool DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out);
 // Linear resampling of interleaved stereo to another rate.
 void ResampleStereo(DecodedSound& sound, int rate);
 
-// Maps the asset lists' '\' separator to '/' and reads the whole file.
+// Reads the whole file of an asset path from the asset folder (folders.h),
+// the lists' '\' separator mapped to '/'.
 bool ReadAssetFile(const char* path, std::vector<uint8_t>& bytes);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "decode.h"
+#include "folders.h"
 
 namespace {
 // Longer than any sound of the game: a damaged stream cannot claim more.
@@ -111,7 +112,7 @@ void ResampleStereo(DecodedSound& sound, int rate) {
 
 bool ReadAssetFile(const char* path, std::vector<uint8_t>& bytes) {
   if (!path) return false;
-  std::string name(path);
+  std::string name = AssetFolder() + path;
   for (char& c : name)
     if (c == '\\') c = '/';
   FILE* f = std::fopen(name.c_str(), "rb");
