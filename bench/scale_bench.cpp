@@ -2,7 +2,7 @@
 // nearest-neighbour scale with its black bars, written into an output the
 // size of the screen (what the window's surface gets each frame), beside
 // the plain 800 x 600 copy. Compare with BM_HeavyFrame:
-//   build/bench/game_bench --benchmark_filter='HeavyFrame$|Scaled'
+//   build/bench/game_bench --benchmark_filter='HeavyFrame/|Scaled'
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,7 +19,7 @@ void BM_ScaledPresent(benchmark::State& state) {
   for (uint32_t& p : picture) p = random() & 0xFFFFFF;
   std::vector<uint32_t> screen(size_t(w) * size_t(h));
   for (auto _ : state) {
-    ScalePicture(picture.data(), screen.data(), w, h, w);
+    ScalePicture(picture.data(), screen.data(), w, h, w, state.range(2) != 0);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
@@ -27,6 +27,10 @@ void BM_ScaledPresent(benchmark::State& state) {
   state.counters["scale"] = double(fit.w) / 800;
   state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
 }
-BENCHMARK(BM_ScaledPresent)->Args({800, 600})->Args({1920, 1080})->Args({1920, 1200})->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+// Third argument: 1 = bars written too (a new surface), 0 = the picture only
+// (every other frame).
+BENCHMARK(BM_ScaledPresent)
+    ->Args({800, 600, 0})->Args({1920, 1080, 1})->Args({1920, 1080, 0})->Args({1920, 1200, 0})
+    ->Args({3840, 2160, 1})->Args({3840, 2160, 0})
+    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -54,3 +54,18 @@ TEST(ScaleTest, EveryOutputPixelIsItsSourcePixelOrBlack) {
     EXPECT_EQ(wrong, 0) << w << "x" << h;
   }
 }
+
+TEST(ScaleTest, WithoutBarsOnlyThePictureIsWritten) {
+  std::vector<uint32_t> picture(800 * 600, 0x123456u);
+  const int w = 3840, h = 2160;
+  std::vector<uint32_t> out(size_t(w) * h, 0xABCDEFu);
+  ScalePicture(picture.data(), out.data(), w, h, w, false);
+  const PictureFit f = FitPicture(w, h);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool inside = x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h;
+      wrong += out[size_t(y) * w + x] != (inside ? 0x123456u : 0xABCDEFu);
+    }
+  EXPECT_EQ(wrong, 0);
+}

@@ -6,6 +6,15 @@
 
 #include "raster.h"
 
+namespace {
+// One source row, each pixel K times (fixed K lets the compiler unroll).
+template <int K>
+void Widen(const uint32_t* src, uint32_t* d) {
+  for (int u = 0; u < kScreenW; ++u, d += K)
+    for (int k = 0; k < K; ++k) d[k] = src[u];
+}
+}  // namespace
+
 PictureFit FitPicture(int out_w, int out_h) {
   if (out_w <= 0 || out_h <= 0) return {0, 0, 0, 0};
   const int whole = std::min(out_w / kScreenW, out_h / kScreenH);
@@ -24,11 +33,18 @@ PictureFit FitPicture(int out_w, int out_h) {
   return {(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-void ScalePicture(const uint32_t* pixels, uint32_t* out, int out_w, int out_h, int pitch) {
+void ScalePicture(const uint32_t* pixels, uint32_t* out, int out_w, int out_h, int pitch, bool bars) {
   const PictureFit fit = FitPicture(out_w, out_h);
   auto row = [&](int y) { return out + size_t(y) * size_t(pitch); };
-  for (int y = 0; y < fit.y; ++y) std::memset(row(y), 0, size_t(out_w) * 4);
-  for (int y = fit.y + fit.h; y < out_h; ++y) std::memset(row(y), 0, size_t(out_w) * 4);
+  const int right = out_w - fit.x - fit.w;
+  if (bars) {
+    for (int y = 0; y < fit.y; ++y) std::memset(row(y), 0, size_t(out_w) * 4);
+    for (int y = fit.y + fit.h; y < out_h; ++y) std::memset(row(y), 0, size_t(out_w) * 4);
+    for (int y = fit.y; y < fit.y + fit.h; ++y) {
+      std::memset(row(y), 0, size_t(fit.x) * 4);
+      std::memset(row(y) + fit.x + fit.w, 0, size_t(right) * 4);
+    }
+  }
   if (fit.w == 0) return;
 
   const int whole = fit.w / kScreenW;
@@ -36,17 +52,18 @@ void ScalePicture(const uint32_t* pixels, uint32_t* out, int out_w, int out_h, i
     // A whole multiple: widen each source row once, then copy it down.
     for (int v = 0; v < kScreenH; ++v) {
       const int y0 = fit.y + v * whole;
-      uint32_t* dst = row(y0);
-      std::memset(dst, 0, size_t(fit.x) * 4);
+      uint32_t* dst = row(y0) + fit.x;
       const uint32_t* src = pixels + size_t(v) * kScreenW;
-      uint32_t* d = dst + fit.x;
-      if (whole == 1) {
-        std::memcpy(d, src, kScreenW * 4);
-      } else {
-        for (int u = 0; u < kScreenW; ++u, d += whole) std::fill_n(d, whole, src[u]);
+      uint32_t* d = dst;
+      switch (whole) {
+        case 1: std::memcpy(d, src, kScreenW * 4); break;
+        case 2: Widen<2>(src, d); break;
+        case 3: Widen<3>(src, d); break;
+        case 4: Widen<4>(src, d); break;
+        default:
+          for (int u = 0; u < kScreenW; ++u, d += whole) std::fill_n(d, whole, src[u]);
       }
-      std::memset(dst + fit.x + fit.w, 0, size_t(out_w - fit.x - fit.w) * 4);
-      for (int k = 1; k < whole; ++k) std::memcpy(row(y0 + k), dst, size_t(out_w) * 4);
+      for (int k = 1; k < whole; ++k) std::memcpy(row(y0 + k) + fit.x, dst, size_t(fit.w) * 4);
     }
     return;
   }
@@ -55,10 +72,8 @@ void ScalePicture(const uint32_t* pixels, uint32_t* out, int out_w, int out_h, i
   std::vector<int> column(size_t(fit.w));
   for (int i = 0; i < fit.w; ++i) column[size_t(i)] = int((int64_t(i) * 2 + 1) * kScreenW / (2 * int64_t(fit.w)));
   for (int j = 0; j < fit.h; ++j) {
-    uint32_t* dst = row(fit.y + j);
+    uint32_t* dst = row(fit.y + j) + fit.x;
     const uint32_t* src = pixels + size_t((int64_t(j) * 2 + 1) * kScreenH / (2 * int64_t(fit.h))) * kScreenW;
-    std::memset(dst, 0, size_t(fit.x) * 4);
-    for (int i = 0; i < fit.w; ++i) dst[fit.x + i] = src[column[size_t(i)]];
-    std::memset(dst + fit.x + fit.w, 0, size_t(out_w - fit.x - fit.w) * 4);
+    for (int i = 0; i < fit.w; ++i) dst[i] = src[column[size_t(i)]];
   }
 }

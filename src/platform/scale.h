@@ -11,6 +11,8 @@ struct PictureFit {
 };
 PictureFit FitPicture(int out_w, int out_h);
 
-// Writes the whole output: the scaled picture (pixels 0x00RRGGBB, 800 x 600)
-// at FitPicture's place and black everywhere else. pitch is in pixels.
-void ScalePicture(const uint32_t* pixels, uint32_t* out, int out_w, int out_h, int pitch);
+// Writes the scaled picture (pixels 0x00RRGGBB, 800 x 600) at FitPicture's
+// place and, with bars, black everywhere else. pitch is in pixels. An
+// output that still holds its bars from the last frame can skip them: at
+// 3840 x 2160 they are nearly half of the bytes.
+void ScalePicture(const uint32_t* pixels, uint32_t* out, int out_w, int out_h, int pitch, bool bars = true);

@@ -51,9 +51,16 @@ void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels) {
                       surface->format->format, surface->pixels, surface->pitch);
   } else if (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
              surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // The bars stay black in a surface that has not changed since the
+    // last frame; only a new surface (a resize, a switch) needs them.
+    static const void* barred_pixels = nullptr;
+    static int barred_w = 0, barred_h = 0;
+    const bool bars = surface->pixels != barred_pixels || surface->w != barred_w || surface->h != barred_h;
     SDL_LockSurface(surface);
-    ScalePicture(pixels, static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+    ScalePicture(pixels, static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
+                 bars);
     SDL_UnlockSurface(surface);
+    barred_pixels = surface->pixels, barred_w = surface->w, barred_h = surface->h;
   } else {
     static std::vector<uint32_t> scaled;
     scaled.resize(size_t(surface->w) * size_t(surface->h));
