@@ -1,6 +1,9 @@
 # What `cmake --install` puts under the prefix, and the Debian package made
 # from the same rules (cpack -G DEB). Included from the top-level list.
 include(GNUInstallDirs)
+# Installing and packaging take what is built (the game, as scripts/package.sh
+# builds it) instead of building every test and tool first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(VERMINA_APP_ID net.verminasaga.VerminaSaga)
 set(VERMINA_HOMEPAGE "https://example.org/vermina-saga" CACHE STRING

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "game_fixture.h"
 #include "platform/draw.h"
@@ -61,8 +62,9 @@ TEST_F(FolderTest, GameFoldersAreKeptOthersGiveWayToTheDataFolder) {
       {"empty folder, XDG_DATA_HOME", nullptr, "xdg", true, "xdg/vermina-saga"},
       {"relative XDG_DATA_HOME is ignored", nullptr, "rel", true, "home/.local/share/vermina-saga"},
       {"a saved game here", "Money.dat", "xdg", true, "cwd"},
-      {"a game folder (pictures)", "gazou/", "xdg", true, "cwd"},
-      {"a game folder (sounds)", "music/", "xdg", true, "cwd"},
+      {"a game folder", "gazou/ music/", "xdg", true, "cwd"},
+      {"a home with a music folder of its own", "music/", "xdg", true, "xdg/vermina-saga"},
+      {"only pictures", "gazou/", "xdg", true, "xdg/vermina-saga"},
       {"a dangling Money.dat link", "Money.dat@", "xdg", true, "cwd"},
   };
   for (const Case& c : cases) {
@@ -72,8 +74,8 @@ TEST_F(FolderTest, GameFoldersAreKeptOthersGiveWayToTheDataFolder) {
     fs::remove_all(root_ / "xdg");
     fs::create_directories(root_ / "cwd");
     fs::current_path(root_ / "cwd");
-    if (c.holds) {
-      const std::string h = c.holds;
+    std::istringstream holds(c.holds ? c.holds : "");
+    for (std::string h; holds >> h;) {
       if (h.back() == '/') fs::create_directory(h.substr(0, h.size() - 1));
       else if (h.back() == '@') fs::create_symlink(root_ / "nowhere", h.substr(0, h.size() - 1));
       else std::ofstream(h) << "abcd";
@@ -129,10 +131,13 @@ TEST_F(FolderTest, PicturesComeFromTheWorkingFolderFirstThenTheInstalledOne) {
   made_install_ = fs::path(installed).parent_path().parent_path();  // .../share
   ASSERT_EQ(made_install_.filename(), "share");
   fs::create_directories(installed);
-  fs::create_directory_symlink(repo_ / "gazou", fs::path(installed) / "gazou");
+  for (const char* dir : {"gazou", "music"}) fs::create_directory_symlink(repo_ / dir, fs::path(installed) / dir);
   EXPECT_EQ(AssetFolder(), installed);
   EXPECT_GE(LoadSprite("gazou\\kusa1.png", 0), 0);
 
+  // A music folder alone (a player's own) does not hide the installed files.
+  fs::create_directory("music");
+  EXPECT_EQ(AssetFolder(), installed);
   // A game folder of its own wins, even when its picture is missing.
   fs::create_directory("gazou");
   EXPECT_EQ(AssetFolder(), "");

@@ -22,8 +22,10 @@ bool Exists(const char* path) {
   return lstat(path, &st) == 0;
 }
 
+// Both folders: a home folder with a "music" folder of its own is not a
+// game folder.
 bool HoldsAssets(const std::string& folder) {
-  return IsFolder(folder + "gazou") || IsFolder(folder + "music");
+  return IsFolder(folder + "gazou") && IsFolder(folder + "music");
 }
 
 // mkdir -p, private to the player.

@@ -4,9 +4,9 @@
 #include <string>
 
 // The folder that holds gazou/ and music/, ending in '/', or "" for the
-// working folder. The working folder wins whenever it has either of them
-// (a game run from the repository or an unpacked copy); otherwise the data
-// folder installed beside the binary, when it has them.
+// working folder. The working folder wins whenever it has both of them
+// (a game run from the repository or a copied game folder); otherwise the
+// data folder installed beside the binary, when it has them.
 std::string AssetFolder();
 // The data folder installed with the binary ("" when unknown), ending in '/'.
 std::string InstalledDataFolder();
@@ -16,7 +16,7 @@ std::string InstalledDataFolder();
 // ~/.local/share) plus "vermina-saga". "" when neither variable is usable.
 std::string PlayerDataFolder();
 // Called once by the shipped game before start-up: a working folder that
-// holds a Money.dat, gazou/ or music/ is a game folder and is kept;
+// holds a Money.dat, or gazou/ and music/, is a game folder and is kept;
 // any other (a desktop launcher's, an empty one) is left for the player's
 // data folder, created when missing. Returns false, with the reason in
 // why, when that folder cannot be made or entered; the game then stays

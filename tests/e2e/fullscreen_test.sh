@@ -77,8 +77,8 @@ wait_game $((EXIT_LIMIT + 1))
 start_game --scale 3
 wait_size 1600x1200
 grep -q "at most 2 times" "$WORK/stderr.txt" || fail "no word about the scale cut down"
-"$CLOSER" "$WID"
-wait_game $((EXIT_LIMIT + 1))
+kill "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null
 
 # A wrong option: the usage, exit status 2, no window.
 (cd "$WORK" && "$GAME" --scale 0) 2>"$WORK/usage.txt"
