@@ -18,3 +18,8 @@ install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# What the full-screen, install and Debian package tests add: a window
+# manager (full screen needs one), the desktop entry and metainfo
+# validators, and CPack's dependency finder.
+PACKAGE_TEST_PACKAGES="openbox desktop-file-utils appstream dpkg-dev file"

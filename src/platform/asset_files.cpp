@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "folders.h"
 #include "read_file.h"
 
 namespace {
@@ -12,8 +13,10 @@ int files_found = 0;
 bool summary_given = false;
 std::vector<std::string> folders_tried;
 
+// The game names its files relative to the folder that holds gazou/ and
+// music/: the working folder, or the one installed with the game.
 std::string OnThisSystem(const char* path) {
-  std::string name(path ? path : "");
+  std::string name = AssetFolder() + (path ? path : "");
   for (char& c : name)
     if (c == '\\') c = '/';
   return name;

@@ -1,5 +1,5 @@
 // The picture and sound files as the game names them ("gazou\kusa1.png"),
-// looked up in the working folder. Every file that cannot be used is named
+// looked up where folders.h says. Every file that cannot be used is named
 // on stderr, once, here and nowhere else; a refused file then counts as a
 // missing one. Internal to the platform layer.
 #pragma once

@@ -40,6 +40,13 @@ int RequestScreenMode(int width, int height, int colour_bits, int refresh_rate) 
 
 int UseWindowedMode(int /*flag*/) { return 0; }
 
+int UsePlayerDisplay(int full_screen, int scale) {
+  if (scale < 1 || scale > 16) return -1;
+  request.full_screen = full_screen != 0;
+  request.scale = scale;
+  return 0;
+}
+
 int SetWindowTitle(const char* text) {
   title = text ? text : "";
   return 0;

@@ -19,6 +19,8 @@
 #include "backend.h"
 #include "mixer.h"
 #include "raster.h"
+#include "sdl_display.h"
+#include "sdl_gamepad.h"
 #include "sdl_keymap.h"
 #include "single_copy.h"
 
@@ -168,6 +170,7 @@ bool StartVsyncProbe() {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 kScreenW, kScreenH);
   if (texture) {
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     probe_count = 0;
     probe_blocked = probe_cpu = 0;
     return true;
@@ -189,7 +192,8 @@ bool UseWindowSurface() {
 void PresentThroughRenderer(const uint32_t* pixels) {
   const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   SDL_UpdateTexture(texture, nullptr, pixels, kScreenW * 4);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  const SDL_Rect target = ScaledTarget(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
   SDL_RenderPresent(renderer);
   const double blocked = Seconds(CLOCK_MONOTONIC) - wall0;
@@ -226,6 +230,8 @@ void ShowLastFrame() {
 }
 
 void HandleEvent(const SDL_Event& e) {
+  HandleDisplayKeys(window, e);
+  HandleGamepadEvent(e);
   if (e.type == SDL_QUIT) closed = true;
   if (e.type != SDL_WINDOWEVENT) return;
   switch (e.window.event) {
@@ -252,8 +258,7 @@ int BackendStart(const WindowRequest& request) {
     BackendStop();
     return -1;
   }
-  window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            request.width, request.height, SDL_WINDOW_SHOWN);
+  window = OpenGameWindow(request);
   presenter = StartVsyncProbe() ? Presenter::kProbing : Presenter::kSurface;
   if (!window || (presenter == Presenter::kSurface && !UseWindowSurface())) {
     std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
@@ -264,6 +269,7 @@ int BackendStart(const WindowRequest& request) {
   SilenceAlsa();
   SDL_InitSubSystem(SDL_INIT_AUDIO);
   OpenAudio();
+  OpenGamepads();
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) dik_of_scancode[s] = DirectInputCode(s);
   SDL_DisplayMode mode;
   int refresh = 60;
@@ -285,6 +291,7 @@ void BackendStop() {
   renderer = nullptr;
   if (audio) SDL_CloseAudioDevice(audio);
   audio = 0;
+  CloseGamepads();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
@@ -309,11 +316,7 @@ void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
   frame_shown = true;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
-  if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-    SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
-    SDL_UpdateWindowSurface(window);
-  }
+  PresentScaledOnSurface(window, pixels);
   PaceBySleeping();
 }
 
@@ -322,6 +325,7 @@ void BackendReadKeys(signed char snapshot[256]) {
   const Uint8* state = SDL_GetKeyboardState(&count);
   for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s)
     if (state[s] && dik_of_scancode[s] >= 0) snapshot[dik_of_scancode[s]] = 1;
+  ReadGamepads(snapshot);
 }
 
 int64_t BackendMs() { return int64_t(SDL_GetTicks64() - start_ticks); }
