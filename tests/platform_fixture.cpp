@@ -71,16 +71,29 @@ std::string PlatformTest::WritePngWithChunks(
   std::vector<uint8_t> file(size);
   EXPECT_NE(png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr), 0);
   file.resize(size);
-  // Signature (8) and the header chunk (8 + 13 + 4) come first.
-  std::vector<uint8_t> extra;
-  for (const auto& [type, data] : chunks) {
-    PutBig32(extra, uint32_t(data.size()));
-    const size_t from = extra.size();
-    extra.insert(extra.end(), type.begin(), type.end());
-    extra.insert(extra.end(), data.begin(), data.end());
-    PutBig32(extra, Crc32(extra.data() + from, extra.size() - from));
+  // The writer adds an sRGB chunk of its own: only the chunks asked for
+  // describe the colours. They follow the header chunk.
+  auto big32 = [&](size_t at) {
+    return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+  };
+  std::vector<uint8_t> out(file.begin(), file.begin() + 8);
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const size_t length = big32(at);
+    const std::string type(file.begin() + long(at) + 4, file.begin() + long(at) + 8);
+    if (type != "sRGB" && type != "gAMA" && type != "cHRM" && type != "iCCP")
+      out.insert(out.end(), file.begin() + long(at), file.begin() + long(at + 12 + length));
+    if (type == "IHDR") {
+      for (const auto& [extra_type, data] : chunks) {
+        PutBig32(out, uint32_t(data.size()));
+        const size_t from = out.size();
+        out.insert(out.end(), extra_type.begin(), extra_type.end());
+        out.insert(out.end(), data.begin(), data.end());
+        PutBig32(out, Crc32(out.data() + from, out.size() - from));
+      }
+    }
+    at += 12 + length;
   }
-  file.insert(file.begin() + 33, extra.begin(), extra.end());
+  file = std::move(out);
   return WriteBytes(name, file);
 }
 

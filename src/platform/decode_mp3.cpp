@@ -96,8 +96,9 @@ Decoded DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
   mpg123_delete(mh);
   if (result == Decoded::kOk && samples.empty()) result = Decoded::kBroken;
   if (result != Decoded::kOk) return result;
-  // What the decode did not fill goes back.
-  samples.shrink_to_fit();
+  // Room the decode did not fill goes back, unless it is only the slack
+  // kept for the last read (not worth copying a whole sound for).
+  if (samples.capacity() - samples.size() > 2 * kReadRoom) samples.shrink_to_fit();
   out.rate = int(rate);
   out.samples = std::move(samples);
   return Decoded::kOk;
