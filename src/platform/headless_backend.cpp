@@ -28,7 +28,8 @@ std::function<void()> pump_hook;
 std::map<int, PadState> pads;
 
 void MixUpTo(int64_t us) {
-  int64_t target = us * kRate / 1000000;
+  // Whole seconds apart, so that clocks years ahead cannot overflow.
+  const int64_t target = us / 1000000 * kRate + us % 1000000 * kRate / 1000000;
   // A jump of days (clock-wrap tests) mixes only its last ten minutes.
   mixed_frames = std::max(mixed_frames, target - int64_t(kRate) * 600);
   while (mixed_frames < target) {
