@@ -222,7 +222,8 @@ void PresentThroughRenderer(const uint32_t* pixels) {
 void ShowLastFrame() {
   if (!window || !frame_shown) return;
   if (presenter != Presenter::kSurface) {
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    const SDL_Rect target = ScaledTarget(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
   } else {
     SDL_UpdateWindowSurface(window);
