@@ -17,7 +17,8 @@ check_other_lines() {
   fi
 }
 
-# 1. An empty working folder: one line per file and one for the folders.
+# 1. An empty working folder: the game moves to the player's data folder,
+# finds nothing there either, and names one line per file and the folders.
 rm -rf "$WORK/gazou" "$WORK/music"
 start_game
 sleep 2
@@ -28,7 +29,8 @@ wait_game $((EXIT_LIMIT + 1))
 [ "$(grep -c ': missing$' "$WORK/stderr.txt")" = 36 ] || fail "not 36 missing files named: $(cat "$WORK/stderr.txt")"
 grep -qx 'ヴェルミナサーガ: gazou/kusa1.png: missing' "$WORK/stderr.txt" || fail "kusa1.png not named"
 grep -qx 'ヴェルミナサーガ: music/GameOver.mp3: missing' "$WORK/stderr.txt" || fail "GameOver.mp3 not named"
-grep -qx "ヴェルミナサーガ: no picture or sound files found; looked in $WORK/gazou, $WORK/music" \
+data="$XDG_DATA_HOME/vermina-saga"
+grep -qx "ヴェルミナサーガ: no picture or sound files found; looked in $data/gazou, $data/music" \
   "$WORK/stderr.txt" || fail "the folders looked in are not named: $(tail -n 3 "$WORK/stderr.txt")"
 check_other_lines "without assets"
 

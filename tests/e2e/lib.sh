@@ -17,6 +17,9 @@ start_display() {
   rm -f "$fd_file"
   WORK=$(mktemp -d)
   cp -r "$ROOT/gazou" "$ROOT/music" "$WORK/" 2>/dev/null || true
+  # A game started outside a game folder works in the player's data folder:
+  # keep that inside the test's own folder, away from the real home.
+  export XDG_DATA_HOME="$WORK/data"
   trap 'stop_all' EXIT
 }
 
