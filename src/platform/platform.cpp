@@ -6,6 +6,7 @@
 #include "backend.h"
 #include "clock.h"
 #include "draw.h"
+#include "draw_list.h"
 #include "images.h"
 #include "keyboard.h"
 #include "mixer.h"
@@ -62,13 +63,18 @@ int PumpMessages() { return started ? BackendPump() : -1; }
 
 int PresentFrame() {
   if (!started) return -1;
-  BackendPresent(back_buffer);
+  if (FinishFrame()) {
+    BackendPresent(back_buffer);
+  } else {
+    BackendKeepFrame(back_buffer);
+  }
   return 0;
 }
 
 int StopPlatform() {
   if (!started) return 0;
   ReleaseClips();
+  ForgetShownFrame();
   ReleaseImages();
   ReleaseFonts();
   BackendStop();

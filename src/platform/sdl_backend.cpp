@@ -30,6 +30,9 @@ SDL_AudioDeviceID audio = 0;
 int instance_socket = -1;
 bool closed = false;
 bool active = true;
+// The window lost the picture shown last (exposed, restored, shown again):
+// even a frame equal to the last one is sent again.
+bool picture_lost = true;
 uint64_t start_ticks = 0;
 int64_t frame_ns = 1000000000 / 60;
 timespec next_deadline{};
@@ -222,7 +225,11 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: active = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_RESTORED: active = true; break;
+    case SDL_WINDOWEVENT_RESTORED: active = true; picture_lost = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED: picture_lost = true; break;
     default: break;
   }
 }
@@ -255,6 +262,7 @@ int BackendStart(const WindowRequest& request) {
   frame_ns = 1000000000 / refresh;
   closed = false;
   active = true;
+  picture_lost = true;
   silent_mixed_frames = 0;
   start_ticks = SDL_GetTicks64();
   RestartPacer();
@@ -291,11 +299,24 @@ int BackendPump() {
 
 void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
+  picture_lost = false;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
   if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
     SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
                       surface->format->format, surface->pixels, surface->pitch);
     SDL_UpdateWindowSurface(window);
+  }
+  PaceBySleeping();
+}
+
+void BackendKeepFrame(const uint32_t* pixels) {
+  // While the presenter is being measured every frame counts.
+  if (picture_lost || presenter == Presenter::kProbing) return BackendPresent(pixels);
+  if (presenter == Presenter::kVsync) {
+    // The texture still holds the frame; the retrace paces as before.
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return;
   }
   PaceBySleeping();
 }

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "draw_list.h"
 #include "raster.h"
 #include "text_internal.h"
 
@@ -164,15 +165,21 @@ int SetTextSize(int size) {
 }
 
 int DrawLabel(int x, int y, const char* text, int colour, int /*edge_colour*/) {
-  if (!text || !*text || !OpenFont()) return 0;
-  SizedFont& font = FontFor(text_size);
-  const uint32_t ink = uint32_t(colour) & 0xFFFFFFu;
-  const int half_cell = text_size / 2;
+  if (!text || !*text) return 0;
+  RecordLabel(x, y, text, uint32_t(colour) & 0xFFFFFFu, text_size);
+  return 0;
+}
+
+void RasterLabel(int x, int y, const char* text, size_t length, uint32_t ink, int size) {
+  if (!OpenFont()) return;
+  SizedFont& font = FontFor(size);
+  const int half_cell = size / 2;
   int pen = x;
   const int baseline = y + font.ascent;
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  while (*s) {
-    const Glyph& glyph = GlyphFor(font, text_size, NextCodePoint(s));
+  const unsigned char* end = s + length;
+  while (s < end) {
+    const Glyph& glyph = GlyphFor(font, size, NextCodePoint(s));
     for (const Glyph::Run& run : glyph.runs) {
       const int py = baseline - glyph.top + run.row;
       const int x0 = std::max(0, pen + glyph.left + run.begin);
@@ -181,7 +188,6 @@ int DrawLabel(int x, int y, const char* text, int colour, int /*edge_colour*/) {
     }
     pen += glyph.half ? half_cell : 2 * half_cell;
   }
-  return 0;
 }
 
 int DrawLabelF(int x, int y, int colour, const char* format, ...) {
