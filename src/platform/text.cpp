@@ -39,6 +39,7 @@ FT_Face face = nullptr;
 bool font_tried = false;
 int text_size = 16;
 std::map<int, SizedFont> fonts;
+int glyphs_made = 0;
 
 std::string FindFontFile() {
   if (!FcInit()) return {};
@@ -100,6 +101,7 @@ const Glyph& GlyphFor(SizedFont& font, int size, char32_t code) {
   auto it = font.glyphs.find(code);
   if (it != font.glyphs.end()) return it->second;
   Glyph& glyph = font.glyphs[code];
+  ++glyphs_made;
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
   if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return glyph;
   // The advance decides the cell: half-width characters take half a cell.
@@ -158,6 +160,16 @@ void ReleaseFonts() {
 }
 
 int CurrentTextSize() { return text_size; }
+int GlyphsMade() { return glyphs_made; }
+
+int PrepareText(int size, const char* text) {
+  if (!text || !OpenFont()) return 0;
+  size = std::clamp(size, 1, 256);
+  SizedFont& font = FontFor(size);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s) GlyphFor(font, size, NextCodePoint(s));
+  return 0;
+}
 
 int SetTextSize(int size) {
   text_size = size == -1 ? 16 : (size < 1 ? 1 : size > 256 ? 256 : size);
