@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "backend.h"
 #include "mixer.h"
@@ -27,6 +28,9 @@ constexpr int kRate = 44100;
 
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
+// Finding a sound device (probing ALSA, falling back) takes 100-150 ms;
+// it runs beside the asset loading and is awaited at the first sound call.
+std::thread audio_opener;
 int instance_socket = -1;
 bool closed = false;
 bool active = true;
@@ -95,7 +99,9 @@ bool OpenAudio() {
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  // 256 frames (5.8 ms at 44.1 kHz): a sound started in a frame leaves the
+  // mixer within that much, so Z to the swing stays under 25 ms.
+  want.samples = 256;
   want.callback = AudioCallback;
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio == 0) {
@@ -105,6 +111,10 @@ bool OpenAudio() {
   }
   if (audio != 0) SDL_PauseAudioDevice(audio, 0);
   return audio != 0;
+}
+
+void AwaitAudio() {
+  if (audio_opener.joinable()) audio_opener.join();
 }
 
 void MixSilentlyToNow() {
@@ -253,8 +263,10 @@ int BackendStart(const WindowRequest& request) {
     return -1;
   }
   SDL_DisableScreenSaver();
-  SDL_InitSubSystem(SDL_INIT_AUDIO);
-  OpenAudio();
+  audio_opener = std::thread([] {
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    OpenAudio();
+  });
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) dik_of_scancode[s] = DirectInputCode(s);
   SDL_DisplayMode mode;
   int refresh = 60;
@@ -270,6 +282,7 @@ int BackendStart(const WindowRequest& request) {
 }
 
 void BackendStop() {
+  AwaitAudio();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   texture = nullptr;
@@ -287,6 +300,7 @@ int BackendPump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (!active && !closed) {
+    AwaitAudio();
     // Held here while inactive or minimised, with every sound paused.
     if (audio) SDL_PauseAudioDevice(audio, 1);
     while (!active && !closed)
@@ -340,6 +354,7 @@ uint64_t BackendSeed() {
 int BackendAudioRate() { return kRate; }
 
 void BackendLockAudio() {
+  AwaitAudio();
   if (audio) {
     SDL_LockAudioDevice(audio);
   } else if (window) {
