@@ -8,8 +8,9 @@
 #include "replay.h"
 
 TEST_F(GameTest, EveryGlyphOfTheRecordedRunsIsMadeDuringStartUp) {
+  const int before_start = GlyphsMade();
   StartGame();
-  const int at_start_up = GlyphsMade();
+  const int at_start_up = GlyphsMade() - before_start;
   ShutDown();
   started_ = false;
   for (const char* name : {"playthrough", "pause_shop", "game_over", "battle_opening", "prologue"}) {

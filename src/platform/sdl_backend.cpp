@@ -8,6 +8,7 @@
 // vsync switched off) the window's own surface takes the frames and a
 // sleep to the next refresh deadline paces them.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -44,6 +45,8 @@ timespec next_deadline{};
 // sounds still take their real time.
 int64_t silent_mixed_frames = 0;
 int dik_of_scancode[SDL_NUM_SCANCODES];
+// Whether the window holds a frame of ours to show again.
+bool frame_shown = false;
 
 // One copy per user and display: an abstract socket named after the
 // caption. The kernel drops it when the process ends, killed or not.
@@ -90,6 +93,20 @@ bool OpenVideo() {
   return false;
 }
 
+// ALSA reports every failed probe (about ten lines at each start on a
+// machine without a sound card) through an error handler of its own. SDL
+// loads the library at run time; loading it here first, and keeping it
+// loaded, gives SDL this same copy with a silent handler in place.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(QuietAlsaHandler);
+}
+
 void AudioCallback(void*, Uint8* stream, int bytes) {
   MixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
@@ -105,6 +122,7 @@ bool OpenAudio() {
   want.callback = AudioCallback;
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio == 0) {
+    std::fprintf(stderr, "ヴェルミナサーガ: sound is off: no sound device could be opened\n");
     // No sound card: the dummy driver still runs the callback in real time.
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") == 0) audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -227,16 +245,29 @@ void PresentThroughRenderer(const uint32_t* pixels) {
   PaceBySleeping();
 }
 
+// Puts the frame presented last back on screen at once: a window moved
+// away from over ours leaves its picture behind otherwise, and while the
+// game is held or waits for a sound no new frame comes to cover it.
+void ShowLastFrame() {
+  if (!window || !frame_shown) return;
+  if (presenter != Presenter::kSurface) {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  } else {
+    SDL_UpdateWindowSurface(window);
+  }
+}
+
 void HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) closed = true;
   if (e.type != SDL_WINDOWEVENT) return;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: ShowLastFrame(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: active = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED: active = true; picture_lost = true; break;
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED: picture_lost = true; break;
@@ -263,6 +294,7 @@ int BackendStart(const WindowRequest& request) {
     return -1;
   }
   SDL_DisableScreenSaver();
+  SilenceAlsa();
   audio_opener = std::thread([] {
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     OpenAudio();
@@ -275,6 +307,7 @@ int BackendStart(const WindowRequest& request) {
   closed = false;
   active = true;
   picture_lost = true;
+  frame_shown = false;
   silent_mixed_frames = 0;
   start_ticks = SDL_GetTicks64();
   RestartPacer();
@@ -314,6 +347,7 @@ int BackendPump() {
 void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
   picture_lost = false;
+  frame_shown = true;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
   if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
     SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
