@@ -130,6 +130,8 @@ void BM_HeavyFrame(benchmark::State& state) {
   OurHandles h = LoadOurs();
   for (auto _ : state) {
     DrawHeavyFrame(h);
+    // Reading the pixels draws the calls kept so far.
+    benchmark::DoNotOptimize(HeadlessBackBuffer());
     benchmark::ClobberMemory();
   }
   StopPlatform();

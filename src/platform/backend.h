@@ -21,6 +21,10 @@ void BackendStop();
 int BackendPump();
 // Shows 800 x 600 pixels of 0x00RRGGBB and waits for the next refresh.
 void BackendPresent(const uint32_t* pixels);
+// The frame is the one shown last: waits for the next refresh like
+// BackendPresent, sending the pixels again only when the window lost its
+// picture (exposed, restored, shown again).
+void BackendKeepFrame(const uint32_t* pixels);
 // Key state indexed by DirectInput scan code, gamepads included (as the
 // keys their buttons stand for).
 void BackendReadKeys(signed char snapshot[256]);

@@ -38,6 +38,13 @@ void HeadlessOnPump(std::function<void()> hook);
 const uint32_t* HeadlessBackBuffer();
 const uint32_t* HeadlessPresented();
 int64_t HeadlessFrameCount();
+// Frames whose pixels were sent to the window (a frame equal to the one
+// before is not sent again), and a window that lost its picture.
+int64_t HeadlessUploadCount();
+void HeadlessExpose();
+// The pixels the calls of the frame presented last make when drawn afresh
+// (between frames; the back buffer is left holding them).
+const uint32_t* HeadlessRedrawPresented();
 
 // The mixer runs as the clock advances, at 44100 Hz. While capturing, the
 // mixed stereo samples are kept for HeadlessTakeAudio (off after a reset).

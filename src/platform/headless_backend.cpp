@@ -6,6 +6,7 @@
 #include <map>
 
 #include "backend.h"
+#include "draw_list.h"
 #include "headless.h"
 #include "mixer.h"
 #include "raster.h"
@@ -18,6 +19,8 @@ int64_t clock_us = 0;
 int64_t frame_us = 16667;
 int64_t mixed_frames = 0;
 int64_t frames_presented = 0;
+int64_t frames_uploaded = 0;
+bool exposed = false;
 bool closed = false;
 bool fail_start = false;
 bool capture = false;
@@ -52,6 +55,8 @@ void HeadlessReset() {
   frame_us = 16667;
   mixed_frames = 0;
   frames_presented = 0;
+  frames_uploaded = 0;
+  exposed = false;
   closed = false;
   fail_start = false;
   capture = false;
@@ -83,9 +88,18 @@ void HeadlessUnplugPad(int id) { pads.erase(id); }
 
 void HeadlessCloseWindow() { closed = true; }
 void HeadlessOnPump(std::function<void()> hook) { pump_hook = std::move(hook); }
-const uint32_t* HeadlessBackBuffer() { return back_buffer; }
+const uint32_t* HeadlessBackBuffer() {
+  FlushDrawing();
+  return back_buffer;
+}
 const uint32_t* HeadlessPresented() { return presented; }
 int64_t HeadlessFrameCount() { return frames_presented; }
+const uint32_t* HeadlessRedrawPresented() {
+  RedrawShownFrame();
+  return back_buffer;
+}
+int64_t HeadlessUploadCount() { return frames_uploaded; }
+void HeadlessExpose() { exposed = true; }
 void HeadlessCaptureAudio(bool on) { capture = on; }
 
 std::vector<int16_t> HeadlessTakeAudio() {
@@ -104,6 +118,13 @@ int BackendPump() {
 
 void BackendPresent(const uint32_t* pixels) {
   std::memcpy(presented, pixels, sizeof presented);
+  ++frames_uploaded;
+  exposed = false;
+  BackendKeepFrame(pixels);
+}
+
+void BackendKeepFrame(const uint32_t* pixels) {
+  if (exposed) return BackendPresent(pixels);
   ++frames_presented;
   // Frame ends fall on whole multiples of the frame length, so at 60 Hz the
   // clock steps 16 or 17 ms a frame.

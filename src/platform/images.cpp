@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "decode.h"
 #include "draw.h"
+#include "draw_list.h"
 #include "raster.h"
 
 namespace {
@@ -85,13 +86,14 @@ inline void Plot(uint32_t& dst, uint32_t p, int transparent) {
   }
 }
 
+}  // namespace
+
 // Nearest-neighbour drawing of the image under a general mapping: screen
 // point (x, y) + rotate(angle) of (sx * du, sy * dv), du = u - px (negated
 // when mirrored), dv = v - py. Pixel centres are mapped back to the image.
-int DrawMapped(double x, double y, double px, double py, double sx, double sy, double angle,
-               int handle, int transparent, int mirrored) {
-  const Image* image = FindImage(handle);
-  if (!image || sx == 0 || sy == 0) return -1;
+void RasterMapped(double x, double y, double px, double py, double sx, double sy, double angle,
+                  const Image& picture, int transparent, int mirrored) {
+  const Image* image = &picture;
   const double c = std::cos(angle), s = std::sin(angle);
   // Screen bounding box of the four corners.
   double min_x = 1e18, max_x = -1e18, min_y = 1e18, max_y = -1e18;
@@ -106,7 +108,7 @@ int DrawMapped(double x, double y, double px, double py, double sx, double sy, d
   }
   int x0 = std::max(0, int(std::floor(min_x))), x1 = std::min(kScreenW, int(std::ceil(max_x)));
   int y0 = std::max(0, int(std::floor(min_y))), y1 = std::min(kScreenH, int(std::ceil(max_y)));
-  if (x0 >= x1 || y0 >= y1) return 0;
+  if (x0 >= x1 || y0 >= y1) return;
   const double mirror = mirrored ? -1.0 : 1.0;
   const bool axis_aligned = angle == 0.0;
   if (axis_aligned) {
@@ -147,7 +149,7 @@ int DrawMapped(double x, double y, double px, double py, double sx, double sy, d
           }
         }
       }
-      return 0;
+      return;
     }
     for (int Y = y0; Y < y1; ++Y) {
       double v = (Y + 0.5 - y) / sy + py;
@@ -157,7 +159,7 @@ int DrawMapped(double x, double y, double px, double py, double sx, double sy, d
       for (int X = x0; X < x1; ++X)
         if (columns[X] >= 0) Plot(dst[X], src[columns[X]], transparent);
     }
-    return 0;
+    return;
   }
   for (int Y = y0; Y < y1; ++Y) {
     uint32_t* dst = back_buffer + Y * kScreenW;
@@ -171,9 +173,7 @@ int DrawMapped(double x, double y, double px, double py, double sx, double sy, d
         Plot(dst[X], image->pixels[size_t(int(v)) * image->width + int(u)], transparent);
     }
   }
-  return 0;
 }
-}  // namespace
 
 const Image* FindImage(int handle) {
   if (handle < 0 || size_t(handle) >= images.size() || images[size_t(handle)].width == 0)
@@ -212,16 +212,15 @@ int LoadSpriteSheet(const char* path, int count, int columns, int rows, int cell
   return 0;
 }
 
-int DrawSprite(int x, int y, int handle, int transparent) {
-  const Image* image = FindImage(handle);
-  if (!image) return -1;
+void RasterSprite(int x, int y, const Image& picture, int transparent) {
+  const Image* image = &picture;
   int v0 = std::max(0, -y), v1 = std::min(image->height, kScreenH - y);
   int u_min = std::max(0, -x), u_max = std::min(image->width, kScreenW - x);
   if (!transparent) {
     for (int v = v0; v < v1; ++v)
       for (int u = u_min; u < u_max; ++u)
         MixPixel(back_buffer[(y + v) * kScreenW + x + u], image->pixels[size_t(v) * image->width + u], 255);
-    return 0;
+    return;
   }
   // Only the runs of visible pixels are visited; opaque runs under no
   // blending are plain row copies.
@@ -246,8 +245,22 @@ int DrawSprite(int x, int y, int handle, int transparent) {
       }
     }
   }
+}
+
+int DrawSprite(int x, int y, int handle, int transparent) {
+  if (!FindImage(handle)) return -1;
+  RecordSprite(x, y, handle, transparent);
   return 0;
 }
+
+namespace {
+int DrawMapped(double x, double y, double px, double py, double sx, double sy, double angle,
+               int handle, int transparent, int mirrored) {
+  if (!FindImage(handle) || sx == 0 || sy == 0) return -1;
+  RecordMapped(x, y, px, py, sx, sy, angle, handle, transparent, mirrored);
+  return 0;
+}
+}  // namespace
 
 int DrawSpriteRotated(int x, int y, double scale, double angle, int handle, int transparent,
                       int mirrored) {

@@ -7,6 +7,7 @@
 #include "backend.h"
 #include "clock.h"
 #include "draw.h"
+#include "draw_list.h"
 #include "images.h"
 #include "keyboard.h"
 #include "mixer.h"
@@ -76,13 +77,18 @@ int PumpMessages() {
 
 int PresentFrame() {
   if (!started) return -1;
-  BackendPresent(back_buffer);
+  if (FinishFrame()) {
+    BackendPresent(back_buffer);
+  } else {
+    BackendKeepFrame(back_buffer);
+  }
   return 0;
 }
 
 int StopPlatform() {
   if (!started) return 0;
   ReleaseClips();
+  ForgetShownFrame();
   ReleaseImages();
   ReleaseFonts();
   BackendStop();

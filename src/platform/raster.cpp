@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "draw.h"
+#include "draw_list.h"
 #include "window.h"
 
 uint32_t back_buffer[kScreenW * kScreenH];
@@ -60,7 +61,7 @@ void MixRun(int y, int x0, int x1, uint32_t colour, int alpha) {
 }
 
 int ClearBackBuffer() {
-  std::fill(std::begin(back_buffer), std::end(back_buffer), 0u);
+  RecordClear();
   return 0;
 }
 
@@ -75,13 +76,18 @@ int SetBlend(int mode, int parameter) {
 }
 
 int DrawRect(int x1, int y1, int x2, int y2, int colour, int filled) {
+  RecordRect(x1, y1, x2, y2, uint32_t(colour) & 0xFFFFFFu, filled);
+  return 0;
+}
+
+void RasterRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
   auto fill = [&](int l, int t, int r, int b) {
     l = std::max(l, 0), t = std::max(t, 0);
     r = std::min(r, kScreenW), b = std::min(b, kScreenH);
     for (int y = t; y < b; ++y)
-      if (l < r) MixRun(y, l, r, uint32_t(colour) & 0xFFFFFFu, 255);
+      if (l < r) MixRun(y, l, r, colour, 255);
   };
   if (filled) {
     fill(left, top, right, bottom);
@@ -91,5 +97,4 @@ int DrawRect(int x1, int y1, int x2, int y2, int colour, int filled) {
     fill(left, top + 1, left + 1, bottom - 1);
     if (right - 1 > left) fill(right - 1, top + 1, right, bottom - 1);
   }
-  return 0;
 }

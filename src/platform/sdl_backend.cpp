@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "backend.h"
 #include "mixer.h"
@@ -29,8 +30,14 @@ constexpr int kRate = 44100;
 
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
+// Finding a sound device (probing ALSA, falling back) takes 100-150 ms;
+// it runs beside the asset loading and is awaited at the first sound call.
+std::thread audio_opener;
 bool closed = false;
 bool active = true;
+// The window lost the picture shown last (exposed, restored, shown again):
+// even a frame equal to the last one is sent again.
+bool picture_lost = true;
 uint64_t start_ticks = 0;
 int64_t frame_ns = 1000000000 / 60;
 timespec next_deadline{};
@@ -91,7 +98,9 @@ bool OpenAudio() {
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  // 256 frames (5.8 ms at 44.1 kHz): a sound started in a frame leaves the
+  // mixer within that much, so Z to the swing stays under 25 ms.
+  want.samples = 256;
   want.callback = AudioCallback;
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio == 0) {
@@ -102,6 +111,10 @@ bool OpenAudio() {
   }
   if (audio != 0) SDL_PauseAudioDevice(audio, 0);
   return audio != 0;
+}
+
+void AwaitAudio() {
+  if (audio_opener.joinable()) audio_opener.join();
 }
 
 void MixSilentlyToNow() {
@@ -241,7 +254,10 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: active = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_RESTORED: active = true; break;
+    case SDL_WINDOWEVENT_RESTORED: active = true; picture_lost = true; break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED: picture_lost = true; break;
     default: break;
   }
 }
@@ -268,9 +284,13 @@ int BackendStart(const WindowRequest& request) {
   }
   SDL_DisableScreenSaver();
   SilenceAlsa();
-  SDL_InitSubSystem(SDL_INIT_AUDIO);
-  OpenAudio();
+  // Gamepads first: SDL's subsystem start-up is not meant to run on two
+  // threads at once.
   OpenGamepads();
+  audio_opener = std::thread([] {
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    OpenAudio();
+  });
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) dik_of_scancode[s] = DirectInputCode(s);
   SDL_DisplayMode mode;
   int refresh = 60;
@@ -278,6 +298,7 @@ int BackendStart(const WindowRequest& request) {
   frame_ns = 1000000000 / refresh;
   closed = false;
   active = true;
+  picture_lost = true;
   frame_shown = false;
   silent_mixed_frames = 0;
   start_ticks = SDL_GetTicks64();
@@ -286,6 +307,7 @@ int BackendStart(const WindowRequest& request) {
 }
 
 void BackendStop() {
+  AwaitAudio();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   texture = nullptr;
@@ -303,6 +325,7 @@ int BackendPump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (!active && !closed) {
+    AwaitAudio();
     // Held here while inactive or minimised, with every sound paused.
     if (audio) SDL_PauseAudioDevice(audio, 1);
     while (!active && !closed)
@@ -315,9 +338,23 @@ int BackendPump() {
 
 void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
+  picture_lost = false;
   frame_shown = true;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
   PresentScaledOnSurface(window, pixels);
+  PaceBySleeping();
+}
+
+void BackendKeepFrame(const uint32_t* pixels) {
+  // While the presenter is being measured every frame counts.
+  if (picture_lost || presenter == Presenter::kProbing) return BackendPresent(pixels);
+  if (presenter == Presenter::kVsync) {
+    // The texture still holds the frame; the retrace paces as before.
+    const SDL_Rect target = ScaledTarget(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+    return;
+  }
   PaceBySleeping();
 }
 
@@ -341,6 +378,7 @@ uint64_t BackendSeed() {
 int BackendAudioRate() { return kRate; }
 
 void BackendLockAudio() {
+  AwaitAudio();
   if (audio) {
     SDL_LockAudioDevice(audio);
   } else if (window) {

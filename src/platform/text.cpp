@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "draw_list.h"
 #include "raster.h"
 #include "text_internal.h"
 
@@ -38,6 +39,7 @@ FT_Face face = nullptr;
 bool font_tried = false;
 int text_size = 16;
 std::map<int, SizedFont> fonts;
+int glyphs_made = 0;
 
 std::string FindFontFile() {
   if (!FcInit()) return {};
@@ -99,6 +101,7 @@ const Glyph& GlyphFor(SizedFont& font, int size, char32_t code) {
   auto it = font.glyphs.find(code);
   if (it != font.glyphs.end()) return it->second;
   Glyph& glyph = font.glyphs[code];
+  ++glyphs_made;
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
   if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return glyph;
   // The advance decides the cell: half-width characters take half a cell.
@@ -157,6 +160,16 @@ void ReleaseFonts() {
 }
 
 int CurrentTextSize() { return text_size; }
+int GlyphsMade() { return glyphs_made; }
+
+int PrepareText(int size, const char* text) {
+  if (!text || !OpenFont()) return 0;
+  size = std::clamp(size, 1, 256);
+  SizedFont& font = FontFor(size);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s) GlyphFor(font, size, NextCodePoint(s));
+  return 0;
+}
 
 int SetTextSize(int size) {
   text_size = size == -1 ? 16 : (size < 1 ? 1 : size > 256 ? 256 : size);
@@ -164,15 +177,21 @@ int SetTextSize(int size) {
 }
 
 int DrawLabel(int x, int y, const char* text, int colour, int /*edge_colour*/) {
-  if (!text || !*text || !OpenFont()) return 0;
-  SizedFont& font = FontFor(text_size);
-  const uint32_t ink = uint32_t(colour) & 0xFFFFFFu;
-  const int half_cell = text_size / 2;
+  if (!text || !*text) return 0;
+  RecordLabel(x, y, text, uint32_t(colour) & 0xFFFFFFu, text_size);
+  return 0;
+}
+
+void RasterLabel(int x, int y, const char* text, size_t length, uint32_t ink, int size) {
+  if (!OpenFont()) return;
+  SizedFont& font = FontFor(size);
+  const int half_cell = size / 2;
   int pen = x;
   const int baseline = y + font.ascent;
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  while (*s) {
-    const Glyph& glyph = GlyphFor(font, text_size, NextCodePoint(s));
+  const unsigned char* end = s + length;
+  while (s < end) {
+    const Glyph& glyph = GlyphFor(font, size, NextCodePoint(s));
     for (const Glyph::Run& run : glyph.runs) {
       const int py = baseline - glyph.top + run.row;
       const int x0 = std::max(0, pen + glyph.left + run.begin);
@@ -181,7 +200,6 @@ int DrawLabel(int x, int y, const char* text, int colour, int /*edge_colour*/) {
     }
     pen += glyph.half ? half_cell : 2 * half_cell;
   }
-  return 0;
 }
 
 int DrawLabelF(int x, int y, int colour, const char* format, ...) {

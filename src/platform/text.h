@@ -9,3 +9,6 @@ int DrawLabel(int x, int y, const char* text, int colour, int edge_colour);
 // printf-style formatting, then drawn as DrawLabel draws.
 int DrawLabelF(int x, int y, int colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+// Rasterises the glyphs of the text at the size ahead of its first drawing,
+// so that frame does not pay for them. Draws nothing.
+int PrepareText(int size, const char* text);

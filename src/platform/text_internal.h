@@ -10,3 +10,5 @@ bool OpenFont();
 void ReleaseFonts();
 // The size in force, for checks that every scene leaves 20 behind.
 int CurrentTextSize();
+// Glyphs rasterised since the program started (each size and character once).
+int GlyphsMade();

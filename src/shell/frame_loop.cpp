@@ -6,6 +6,7 @@
 #include "save/money_file.h"
 #include "shell/assets.h"
 #include "shell/keys.h"
+#include "shell/known_texts.h"
 #include "shell/scenes.h"
 #include "shell/state.h"
 
@@ -47,6 +48,7 @@ int StartUp() {
   PrepareFirstTitle();
   LoadMoney();
   LoadAssets();
+  PrepareKnownTexts();
   PlayClip(sound_title, kPlayLoop, 1);
   return 0;
 }

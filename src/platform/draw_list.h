@@ -1,0 +1,37 @@
+// A frame's drawing is kept as a list of calls and rasterised when the frame
+// is shown. A frame that begins with a clear and makes exactly the calls of
+// the frame shown last has the same pixels, so it is neither rasterised nor
+// sent to the window again: a still screen costs only its scene routines.
+// Internal to the platform layer.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct Image;
+
+// The raster routines behind the calls, drawing at once into the back
+// buffer under the blend state in force.
+void RasterSprite(int x, int y, const Image& image, int transparent);
+void RasterMapped(double x, double y, double px, double py, double sx, double sy, double angle,
+                  const Image& image, int transparent, int mirrored);
+void RasterRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
+void RasterLabel(int x, int y, const char* text, size_t length, uint32_t colour, int size);
+
+// The calls, kept with the blend state in force when they were made.
+void RecordClear();
+void RecordSprite(int x, int y, int image, int transparent);
+void RecordMapped(double x, double y, double px, double py, double sx, double sy, double angle,
+                  int image, int transparent, int mirrored);
+void RecordRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
+void RecordLabel(int x, int y, const char* text, uint32_t colour, int size);
+
+// Rasterises the calls not drawn yet, so the back buffer holds the frame so far.
+void FlushDrawing();
+// At the end of a frame: false when its pixels are those of the frame shown
+// last (nothing drawn), true when they were drawn and must be shown.
+bool FinishFrame();
+// Draws the calls of the frame shown last afresh into the back buffer
+// (for tests: what that frame's calls make, however it was shown).
+void RedrawShownFrame();
+// Forgets the frame shown last (images or fonts were released).
+void ForgetShownFrame();

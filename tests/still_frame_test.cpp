@@ -1,0 +1,155 @@
+// A frame equal to the one before is not drawn or sent again; every frame
+// that differs, if only by one pixel, is shown in that very frame.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/draw.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "platform_fixture.h"
+#include "shell/assets.h"
+#include "shell/scenes.h"
+
+namespace {
+// Whether the frame presented last shows exactly what its calls draw.
+bool ShownAsDrawn() {
+  std::vector<uint32_t> shown(HeadlessPresented(), HeadlessPresented() + 800 * 600);
+  return std::memcmp(shown.data(), HeadlessRedrawPresented(), shown.size() * 4) == 0;
+}
+}  // namespace
+
+using StillFrameTest = PlatformTest;
+
+TEST_F(StillFrameTest, EveryOneArgumentChangeIsShownInItsFrame) {
+  std::vector<uint32_t> pixels(16 * 16, 0xFF40C080u);
+  pixels[5] = 0xFF000000u;  // a key-coloured hole
+  SetColourKey(0, 0, 0);
+  const int image = LoadSprite(WritePng("p.png", 16, 16, pixels).c_str(), 0);
+  const int other = LoadSprite(WritePng("q.png", 16, 16, std::vector<uint32_t>(256, 0xFF40C081u)).c_str(), 0);
+  ASSERT_GE(other, 0);
+  const int white = MakeColour(255, 255, 255);
+  // A still frame, and one change at a time against it.
+  struct Change {
+    const char* what;
+    std::function<void()> draw;
+  };
+  auto base = [&](int dx, double scale, double angle, int rect_x, int colour, const char* text, int blend,
+                  int parameter, int size, int picture) {
+    DrawSprite(100 + dx, 100, picture, 1);
+    DrawSpriteRotated(300, 300, scale, angle, image, 1, 0);
+    DrawSpriteStretch(500, 100, 0, 0, scale, 2.0, 0, image, 1, 0);
+    DrawRect(rect_x, 400, 61, 401, colour, 1);
+    SetBlend(blend, parameter);
+    DrawSprite(104, 104, image, 1);  // over the first picture
+    SetBlend(kBlendNone, 0);
+    SetTextSize(size);
+    DrawLabel(10, 10, text, white, 0);
+    SetTextSize(20);
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [&] { base(0, 1.5, 0.25, 60, white, "ステータス 12", kBlendAlpha, 200, 20, image); }},
+      {"an image one pixel right", [&] { base(1, 1.5, 0.25, 60, white, "ステータス 12", kBlendAlpha, 200, 20, image); }},
+      {"another image", [&] { base(0, 1.5, 0.25, 60, white, "ステータス 12", kBlendAlpha, 200, 20, other); }},
+      {"a slightly larger scale", [&] { base(0, 1.5625, 0.25, 60, white, "ステータス 12", kBlendAlpha, 200, 20, image); }},
+      {"a slightly turned angle", [&] { base(0, 1.5, 0.3, 60, white, "ステータス 12", kBlendAlpha, 200, 20, image); }},
+      {"a one-pixel rectangle", [&] { base(0, 1.5, 0.25, 59, white, "ステータス 12", kBlendAlpha, 200, 20, image); }},
+      {"a colour one step darker", [&] { base(0, 1.5, 0.25, 60, MakeColour(255, 255, 254), "ステータス 12", kBlendAlpha, 200, 20, image); }},
+      {"one character", [&] { base(0, 1.5, 0.25, 60, white, "ステータス 13", kBlendAlpha, 200, 20, image); }},
+      {"the blend strength", [&] { base(0, 1.5, 0.25, 60, white, "ステータス 12", kBlendAlpha, 201, 20, image); }},
+      {"the blend mode", [&] { base(0, 1.5, 0.25, 60, white, "ステータス 12", kBlendAdd, 200, 20, image); }},
+      {"the text size", [&] { base(0, 1.5, 0.25, 60, white, "ステータス 12", kBlendAlpha, 200, 21, image); }},
+  };
+  for (size_t c = 0; c < changes.size(); ++c) {
+    const Change& change = changes[c];
+    SCOPED_TRACE(change.what);
+    // Three frames of the still picture: only the first is sent.
+    for (int i = 0; i < 3; ++i) {
+      ClearBackBuffer();
+      changes[0].draw();
+      const int64_t sent = HeadlessUploadCount();
+      PresentFrame();
+      EXPECT_TRUE(ShownAsDrawn());
+      if (i > 0) {
+        EXPECT_EQ(HeadlessUploadCount(), sent);
+      }
+    }
+    if (c == 0) continue;
+    const std::vector<uint32_t> before(HeadlessPresented(), HeadlessPresented() + 800 * 600);
+    ClearBackBuffer();
+    change.draw();
+    const int64_t sent = HeadlessUploadCount();
+    PresentFrame();
+    EXPECT_EQ(HeadlessUploadCount(), sent + 1);
+    EXPECT_TRUE(ShownAsDrawn());
+    EXPECT_NE(std::memcmp(before.data(), HeadlessPresented(), before.size() * 4), 0);
+  }
+}
+
+TEST_F(StillFrameTest, ExposedWindowGetsTheFrameAgainAndUndrawnFramesAreNotSkipped) {
+  const int red = MakeColour(255, 0, 0);
+  auto frame = [&] {
+    ClearBackBuffer();
+    DrawRect(0, 0, 10, 10, red, 1);
+    PresentFrame();
+  };
+  frame();
+  frame();
+  int64_t sent = HeadlessUploadCount();
+  HeadlessExpose();
+  frame();
+  EXPECT_EQ(HeadlessUploadCount(), sent + 1);
+  frame();
+  EXPECT_EQ(HeadlessUploadCount(), sent + 1);
+  // Without a clear the frame draws over the last one: never taken as equal.
+  DrawRect(0, 0, 10, 10, red, 1);
+  PresentFrame();
+  EXPECT_EQ(HeadlessUploadCount(), sent + 2);
+  // Pixels read in the middle of a frame are the frame so far; an equal
+  // frame after that still shows what its calls draw.
+  ClearBackBuffer();
+  DrawRect(0, 0, 10, 10, MakeColour(0, 0, 255), 1);
+  EXPECT_EQ(At(5, 5), 0x0000FFu);
+  ClearBackBuffer();
+  DrawRect(0, 0, 10, 10, red, 1);
+  PresentFrame();
+  EXPECT_TRUE(ShownAsDrawn());
+  EXPECT_EQ(HeadlessPresented()[5 * 800 + 5], 0xFF0000u);
+  EXPECT_EQ(At(5, 5), 0xFF0000u);
+}
+
+// In the game: a still menu stops sending frames; a cursor move, the save
+// notice, the title's slime steps and the battle's slimes are each shown
+// in the frame that draws them.
+TEST_F(GameTest, StillScreensAreSentOnceAndEveryChangeIsShownInItsFrame) {
+  int64_t frames_checked = 0;
+  auto step = [&](std::initializer_list<int> keys) {
+    Frame(keys);
+    ASSERT_TRUE(ShownAsDrawn()) << "frame " << HeadlessFrameCount();
+    ++frames_checked;
+  };
+  // The title's prologue walks and animates all the way through.
+  for (int i = 0; i < 400; ++i) step({});
+  step({kKeyZ});
+  for (int i = 0; i < 10; ++i) step({});
+  // The menu with nothing pressed: sent once, then only paced.
+  int64_t sent = HeadlessUploadCount();
+  for (int i = 0; i < 30; ++i) step({});
+  EXPECT_LE(HeadlessUploadCount(), sent + 1);
+  sent = HeadlessUploadCount();
+  step({kKeyDown});  // the cursor moves; the highlight follows next frame
+  step({});
+  EXPECT_GT(HeadlessUploadCount(), sent);
+  sent = HeadlessUploadCount();
+  step({kKeyC});  // the save notice
+  step({});
+  EXPECT_GT(HeadlessUploadCount(), sent);
+  for (int i = 0; i < 10; ++i) step({});
+  step({kKeyUp});
+  step({});
+  step({kKeyZ});  // into the battle and its opening conversation
+  for (int i = 0; i < 60; ++i) step({});
+  EXPECT_GT(frames_checked, 500);
+}
