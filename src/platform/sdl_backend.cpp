@@ -8,16 +8,13 @@
 // vsync switched off) the window's own surface takes the frames and a
 // sleep to the next refresh deadline paces them.
 #include <SDL.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <string>
 
 #include "backend.h"
+#include "host.h"
 #include "mixer.h"
 #include "raster.h"
 #include "sdl_keymap.h"
@@ -27,34 +24,14 @@ constexpr int kRate = 44100;
 
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
-int instance_socket = -1;
 bool closed = false;
 bool active = true;
 uint64_t start_ticks = 0;
 int64_t frame_ns = 1000000000 / 60;
-timespec next_deadline{};
 // Without any audio device the mixer is run from the clock instead, so
 // sounds still take their real time.
 int64_t silent_mixed_frames = 0;
 int dik_of_scancode[SDL_NUM_SCANCODES];
-
-// One copy per user and display: an abstract socket named after the
-// caption. The kernel drops it when the process ends, killed or not.
-bool ClaimSingleInstance(const char* title) {
-  instance_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (instance_socket < 0) return true;  // cannot tell; let the game run
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const char* display = SDL_getenv("DISPLAY");
-  std::string name = std::string(title) + ":" + std::to_string(getuid()) + ":" + (display ? display : "");
-  name = name.substr(0, sizeof address.sun_path - 2);
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (bind(instance_socket, reinterpret_cast<sockaddr*>(&address), length) == 0) return true;
-  close(instance_socket);
-  instance_socket = -1;
-  return false;
-}
 
 bool OnRealDisplay() {
   // With no display SDL falls back to drawing off screen, where nobody
@@ -114,36 +91,6 @@ void MixSilentlyToNow() {
   }
 }
 
-void AddNs(timespec& t, int64_t ns) {
-  t.tv_nsec += ns;
-  while (t.tv_nsec >= 1000000000) t.tv_nsec -= 1000000000, ++t.tv_sec;
-}
-
-bool Before(const timespec& a, const timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-void RestartPacer() { clock_gettime(CLOCK_MONOTONIC, &next_deadline); }
-
-// Sleeps to the next refresh deadline; a late frame restarts the cadence
-// instead of rushing to catch up.
-void PaceBySleeping() {
-  AddNs(next_deadline, frame_ns);
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  if (Before(now, next_deadline)) {
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_deadline, nullptr);
-  } else {
-    next_deadline = now;
-  }
-}
-
-double Seconds(clockid_t clock) {
-  timespec t;
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 enum class Presenter { kProbing, kVsync, kSurface };
 Presenter presenter = Presenter::kSurface;
 SDL_Renderer* renderer = nullptr;
@@ -153,17 +100,8 @@ constexpr int kProbeFrames = 20;
 int probe_count = 0;
 double probe_blocked = 0, probe_cpu = 0;
 
-// A GPU shows itself as a render node (or the NVIDIA device). Without one,
-// GL is a software rasterizer: slow, memory-hungry and without a retrace
-// to wait for, so it is not even tried.
-bool HaveGpu() {
-  for (const char* node : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/nvidia0"})
-    if (access(node, R_OK | W_OK) == 0) return true;
-  return false;
-}
-
 bool StartVsyncProbe() {
-  if (!HaveGpu()) return false;
+  if (!HostHasGpu()) return false;
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   SDL_RendererInfo info;
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
@@ -189,13 +127,13 @@ bool UseWindowSurface() {
 }
 
 void PresentThroughRenderer(const uint32_t* pixels) {
-  const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double cpu0 = CpuSeconds();
   SDL_UpdateTexture(texture, nullptr, pixels, kScreenW * 4);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  const double wall0 = Seconds(CLOCK_MONOTONIC);
+  const double wall0 = WallSeconds();
   SDL_RenderPresent(renderer);
-  const double blocked = Seconds(CLOCK_MONOTONIC) - wall0;
-  const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+  const double blocked = WallSeconds() - wall0;
+  const double cpu = CpuSeconds() - cpu0;
   if (presenter == Presenter::kVsync) return;
   if (++probe_count > kProbeWarmUp) {
     probe_blocked += blocked;
@@ -211,7 +149,7 @@ void PresentThroughRenderer(const uint32_t* pixels) {
     }
     UseWindowSurface();
   }
-  PaceBySleeping();
+  PaceFrame(frame_ns);
 }
 
 void HandleEvent(const SDL_Event& e) {
@@ -229,7 +167,7 @@ void HandleEvent(const SDL_Event& e) {
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
-  if (!ClaimSingleInstance(request.title)) return -1;
+  if (!HostStart(request.title)) return -1;
   // The window-surface path: a tenth of the cost of GL under software GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -271,8 +209,7 @@ void BackendStop() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
-  if (instance_socket >= 0) close(instance_socket);
-  instance_socket = -1;
+  HostStop();
 }
 
 int BackendPump() {
@@ -297,7 +234,7 @@ void BackendPresent(const uint32_t* pixels) {
                       surface->format->format, surface->pixels, surface->pitch);
     SDL_UpdateWindowSurface(window);
   }
-  PaceBySleeping();
+  PaceFrame(frame_ns);
 }
 
 void BackendReadKeys(signed char snapshot[256]) {
@@ -310,11 +247,7 @@ void BackendReadKeys(signed char snapshot[256]) {
 int64_t BackendMs() { return int64_t(SDL_GetTicks64() - start_ticks); }
 void BackendSleepMs(int ms) { SDL_Delay(Uint32(ms)); }
 
-uint64_t BackendSeed() {
-  timespec t;
-  clock_gettime(CLOCK_REALTIME, &t);
-  return (uint64_t(t.tv_sec) * 1000000000ull + uint64_t(t.tv_nsec)) ^ SDL_GetPerformanceCounter();
-}
+uint64_t BackendSeed() { return HostSeed() ^ SDL_GetPerformanceCounter(); }
 
 int BackendAudioRate() { return kRate; }
 
