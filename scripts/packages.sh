@@ -18,3 +18,9 @@ install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# The Windows build (scripts/windows.sh) and its tests under wine.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make pkg-config patch
+  xz-utils bzip2 zip googletest fonts-ipafont-gothic"
+WINDOWS_TEST_PACKAGES="$WINDOWS_PACKAGES wine wine64 xvfb xauth xdotool openbox wmctrl
+  x11-utils imagemagick unzip"
