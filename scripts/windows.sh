@@ -125,7 +125,7 @@ unpack_source() {
 
 # --- Building the libraries -------------------------------------------------
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-recipe=3  # raise when the way the libraries are built changes
+recipe=4  # raise when the way the libraries are built changes
 
 cmake_library() {
   local src=$1 prefix=$2
@@ -140,7 +140,9 @@ cmake_library() {
 autotools_library() {
   local src=$1 prefix=$2
   shift 2
-  (cd "$src" && ./configure --host=$host --prefix="$prefix" "$@" >configure.log 2>&1 &&
+  # pkg-config sees only our prefix, never the build machine's libraries.
+  (cd "$src" && PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+    ./configure --host=$host --prefix="$prefix" "$@" >configure.log 2>&1 &&
     make -j"$jobs" >build.log 2>&1 && make install >install.log 2>&1) ||
     { tail -n 30 "$src"/*.log; return 1; }
 }
@@ -159,27 +161,40 @@ Version: $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
 Libs: -L$prefix/lib -lz
 Cflags: -I$prefix/include
 EOF
-  echo "  SDL2"
-  cmake_library "$work/libsdl2" "$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-  echo "  libpng"
-  cmake_library "$work/libpng1.6" "$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-  echo "  FreeType"
-  cmake_library "$work/freetype" "$prefix" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  # libmpg123 is under the LGPL: it stays a DLL beside the game, which a
-  # player may replace.
-  echo "  libmpg123"
-  autotools_library "$work/mpg123" "$prefix" --disable-components --enable-libmpg123 \
-    --enable-shared --disable-static --with-cpu=x86-64 LDFLAGS=-static-libgcc
-  # For the tests only: LAME makes the MP3 files the platform tests load,
-  # GoogleTest runs them.
-  echo "  LAME (tests)"
-  autotools_library "$work/lame" "$prefix" --disable-shared --enable-static --disable-frontend \
-    --disable-decoder --disable-gtktest
-  echo "  GoogleTest (tests)"
-  cp -a /usr/src/googletest "$work/googletest"
-  cmake_library "$work/googletest" "$prefix" -Dgtest_disable_pthreads=OFF
+  # Two lanes side by side: SDL2 alone, the rest one after the other.
+  # Their configure steps run one check at a time, so two cores are both
+  # kept busy.
+  (
+    echo "  SDL2"
+    cmake_library "$work/libsdl2" "$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  ) &
+  local sdl=$!
+  (
+    echo "  libpng"
+    cmake_library "$work/libpng1.6" "$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+      -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+    echo "  FreeType"
+    cmake_library "$work/freetype" "$prefix" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+      -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    # libmpg123 is under the LGPL: it stays a DLL beside the game, which a
+    # player may replace.
+    echo "  libmpg123"
+    autotools_library "$work/mpg123" "$prefix" --disable-components --enable-libmpg123 \
+      --disable-modules --with-audio=dummy --enable-shared --disable-static --with-cpu=x86-64 LDFLAGS=-static-libgcc
+    # For the tests only: LAME makes the MP3 files the platform tests load,
+    # GoogleTest runs them.
+    echo "  LAME (tests)"
+    autotools_library "$work/lame" "$prefix" --disable-shared --enable-static --disable-frontend \
+      --disable-decoder --disable-gtktest
+    echo "  GoogleTest (tests)"
+    cp -a /usr/src/googletest "$work/googletest"
+    cmake_library "$work/googletest" "$prefix" -Dgtest_disable_pthreads=OFF
+  ) &
+  local rest=$!
+  local failed=0
+  wait "$sdl" || failed=1
+  wait "$rest" || failed=1
+  return "$failed"
 }
 
 # Leaves the prefix of the libraries for the current source versions in

@@ -7,6 +7,9 @@
 #include "host.h"
 
 namespace {
+// Windows 10 1803 and later; older headers do not name it.
+constexpr DWORD kHighResolutionTimer = 0x00000002;
+
 HANDLE instance_mutex = nullptr;
 HANDLE pace_timer = nullptr;
 bool fine_timer_period = false;
@@ -50,8 +53,7 @@ bool HostStart(const char* title) {
   QueryPerformanceFrequency(&counter_rate);
   // Sleeps to a frame deadline: a high-resolution waitable timer where the
   // system has one, else an ordinary one with the timer period at 1 ms.
-  pace_timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                      TIMER_ALL_ACCESS);
+  pace_timer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
   if (!pace_timer) {
     pace_timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
     fine_timer_period = timeBeginPeriod(1) == TIMERR_NOERROR;
