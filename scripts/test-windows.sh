@@ -142,6 +142,12 @@ sleep 0.3
 shoot "$work/saved.png"
 [ "$(count_colour "$work/saved.png" 200x25+550+563 '#FFFFFF')" -gt 50 ] || fail "no save notice"
 
+# Saving again replaces the file in one step and leaves no temporary file.
+press c
+sleep 0.5
+[ "$(bytes_of "$game_dir/Money.dat")" = "32 0d 02 00" ] || fail "second save $(bytes_of "$game_dir/Money.dat" 2>&1)"
+[ -z "$(ls "$game_dir" | grep -i '\.tmp$')" ] || fail "temporary files left: $(ls "$game_dir")"
+
 listing() { (cd "$game_dir" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)
 wmctrl -ic "$wid"

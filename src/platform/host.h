@@ -9,6 +9,9 @@
 bool HostStart(const char* title);
 // Releases the claim and whatever HostStart set up.
 void HostStop();
+// Keeps the system's sound libraries from printing each failed probe for
+// a sound card; called before SDL opens audio.
+void QuietAudioErrors();
 // Whether presents paced by vsync are worth measuring: a GPU is there.
 bool HostHasGpu();
 // Frame pacing: RestartPacer starts the cadence now; PaceFrame sleeps to

@@ -1,4 +1,5 @@
 // The host on Linux and other POSIX systems.
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -53,6 +54,24 @@ void HostStop() {
   if (instance_socket >= 0) close(instance_socket);
   instance_socket = -1;
 }
+
+// ALSA reports every failed probe (about ten lines at each start on a
+// machine without a sound card) through an error handler of its own. SDL
+// loads the library at run time; loading it here first, and keeping it
+// loaded, gives SDL this same copy with a silent handler in place.
+namespace {
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+void QuietAudioErrors() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(QuietAlsaHandler);
+}
+
 
 // A GPU shows itself as a render node (or the NVIDIA device). Without one,
 // GL is a software rasterizer: slow, memory-hungry and without a retrace

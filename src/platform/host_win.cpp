@@ -70,6 +70,9 @@ void HostStop() {
   instance_mutex = nullptr;
 }
 
+// SDL's Windows sound drivers fail quietly.
+void QuietAudioErrors() {}
+
 // The window surface costs a third of a millisecond a frame through GDI;
 // the game has no use for more.
 bool HostHasGpu() { return false; }

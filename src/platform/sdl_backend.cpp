@@ -32,6 +32,8 @@ int64_t frame_ns = 1000000000 / 60;
 // sounds still take their real time.
 int64_t silent_mixed_frames = 0;
 int dik_of_scancode[SDL_NUM_SCANCODES];
+// Whether the window holds a frame of ours to show again.
+bool frame_shown = false;
 
 bool OnRealDisplay() {
   // With no display SDL falls back to drawing off screen, where nobody
@@ -73,6 +75,7 @@ bool OpenAudio() {
   want.callback = AudioCallback;
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio == 0) {
+    std::fprintf(stderr, "ヴェルミナサーガ: sound is off: no sound device could be opened\n");
     // No sound card: the dummy driver still runs the callback in real time.
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") == 0) audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -152,11 +155,25 @@ void PresentThroughRenderer(const uint32_t* pixels) {
   PaceFrame(frame_ns);
 }
 
+// Puts the frame presented last back on screen at once: a window moved
+// away from over ours leaves its picture behind otherwise, and while the
+// game is held or waits for a sound no new frame comes to cover it.
+void ShowLastFrame() {
+  if (!window || !frame_shown) return;
+  if (presenter != Presenter::kSurface) {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  } else {
+    SDL_UpdateWindowSurface(window);
+  }
+}
+
 void HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) closed = true;
   if (e.type != SDL_WINDOWEVENT) return;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: ShowLastFrame(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: active = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -184,6 +201,7 @@ int BackendStart(const WindowRequest& request) {
     return -1;
   }
   SDL_DisableScreenSaver();
+  QuietAudioErrors();
   SDL_InitSubSystem(SDL_INIT_AUDIO);
   OpenAudio();
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) dik_of_scancode[s] = DirectInputCode(s);
@@ -193,6 +211,7 @@ int BackendStart(const WindowRequest& request) {
   frame_ns = 1000000000 / refresh;
   closed = false;
   active = true;
+  frame_shown = false;
   silent_mixed_frames = 0;
   start_ticks = SDL_GetTicks64();
   RestartPacer();
@@ -228,6 +247,7 @@ int BackendPump() {
 
 void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
+  frame_shown = true;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
   if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
     SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
