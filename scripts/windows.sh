@@ -125,7 +125,7 @@ unpack_source() {
 
 # --- Building the libraries -------------------------------------------------
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-recipe=4  # raise when the way the libraries are built changes
+recipe=5  # raise when the way the libraries are built changes
 
 cmake_library() {
   local src=$1 prefix=$2
@@ -174,8 +174,10 @@ EOF
     cmake_library "$work/libpng1.6" "$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
       -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
     echo "  FreeType"
-    cmake_library "$work/freetype" "$prefix" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-      -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    # Our zlib, not FreeType's own copy, whose names clash with it.
+    cmake_library "$work/freetype" "$prefix" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+      -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+      -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     # libmpg123 is under the LGPL: it stays a DLL beside the game, which a
     # player may replace.
     echo "  libmpg123"
@@ -244,8 +246,14 @@ prepare_libraries
 # --- The game ----------------------------------------------------------------
 build=$root/build-windows
 echo "== cross-build the game"
+# A build made against other libraries starts afresh.
+if [ "$(cat "$build/cmake/.prefix" 2>/dev/null)" != "$prefix" ]; then
+  rm -rf "$build/cmake"
+  mkdir -p "$build/cmake"
+  echo "$prefix" >"$build/cmake/.prefix"
+fi
 cmake -S "$root" -B "$build/cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVERMINA_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DVERMINA_WERROR=ON -DVERMINA_BENCH=OFF -DVERMINA_TOOLS=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DVERMINA_WERROR=OFF -DVERMINA_BENCH=OFF -DVERMINA_TOOLS=OFF \
   -DVERMINA_TESTS=ON >/dev/null
 cmake --build "$build/cmake" -j"$jobs"
 
