@@ -68,7 +68,7 @@ start_game() {
   game_pid=$!
   wid=
   for _ in $(seq 600); do
-    wid=$(xdotool search --onlyvisible --class vermina.exe 2>/dev/null | head -n 1)
+    wid=$(xdotool search --onlyvisible --class vermina.exe 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && break
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(tail -n 5 "$work/game.log")"
     sleep 0.1
