@@ -51,6 +51,9 @@ timeout 180 wine wineboot --init >/dev/null 2>&1 || fail "wineboot did not finis
 echo "   ready after $(($(date +%s) - start)) s"
 
 echo "== wine: the headless suite built for Windows"
+# The tests draw text too: the font goes beside the test program, as it
+# goes beside the game.
+cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$build/cmake/tests/"
 start=$(date +%s)
 (cd "$root" && timeout 1200 wine "$build/cmake/tests/game_tests.exe" --gtest_brief=1) ||
   fail "the headless suite failed under wine"
