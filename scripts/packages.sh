@@ -23,3 +23,8 @@ install_missing() {
 # manager (full screen needs one), the desktop entry and metainfo
 # validators, and CPack's dependency finder.
 PACKAGE_TEST_PACKAGES="openbox desktop-file-utils appstream dpkg-dev file"
+# The Windows build (scripts/windows.sh) and its tests under wine.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make pkg-config patch
+  xz-utils bzip2 zip googletest fonts-ipafont-gothic"
+WINDOWS_TEST_PACKAGES="$WINDOWS_PACKAGES wine wine64 xvfb xauth xdotool openbox wmctrl
+  x11-utils imagemagick unzip"

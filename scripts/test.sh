@@ -23,3 +23,6 @@ cmake --build "$root/build-sanitize" -j"$jobs"
 (cd "$root/build-sanitize" && VERMINA_SOAK_FRAMES=30000 ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest -j"$jobs" --output-on-failure -E '^assets_')
+
+echo "== Windows build under wine"
+bash "$root/scripts/test-windows.sh"

@@ -10,6 +10,24 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// The asset folder `name` of the repository made visible in `folder`: a
+// link to the folder where the system has them, else each file hard-linked
+// (or, across file systems, copied) into a folder of its own.
+void ShareAssets(const fs::path& root, const fs::path& folder, const char* name) {
+  if (!fs::exists(root / name)) return;
+  std::error_code ec;
+  fs::create_directory_symlink(root / name, folder / name, ec);
+  if (!ec) return;
+  fs::create_directory(folder / name);
+  for (const fs::directory_entry& file : fs::directory_iterator(root / name)) {
+    const fs::path to = folder / name / file.path().filename();
+    fs::create_hard_link(file.path(), to, ec);
+    if (ec) fs::copy_file(file.path(), to);
+  }
+}
+}  // namespace
+
 void GameTest::SetUp() {
   old_folder_ = fs::current_path();
   // Tests run from the repository root; the assets are linked in.
@@ -19,8 +37,7 @@ void GameTest::SetUp() {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(folder_);
   fs::create_directories(folder_);
-  for (const char* dir : {"gazou", "music"})
-    if (fs::exists(root / dir)) fs::create_directory_symlink(root / dir, folder_ / dir);
+  for (const char* dir : {"gazou", "music"}) ShareAssets(root, folder_, dir);
   fs::current_path(folder_);
   HeadlessReset();
 }
@@ -40,6 +57,13 @@ void GameTest::StartGame() {
   ASSERT_FALSE(started_);
   ASSERT_EQ(StartUp(), 0);
   started_ = true;
+}
+
+void GameTest::RestartGame() {
+  if (started_) ShutDown();
+  started_ = false;
+  HeadlessReset();
+  StartGame();
 }
 
 void GameTest::Frame(std::initializer_list<int> keys) {

@@ -25,6 +25,9 @@ class GameTest : public ::testing::Test {
 
   // Fresh program start (after an optional Money.dat has been written).
   void StartGame();
+  // Ends this program run and begins the next one in the same process, as
+  // a test that follows this one would.
+  void RestartGame();
   // Runs one frame with exactly these keys down.
   void Frame(std::initializer_list<int> keys = {});
   // Runs n frames with these keys down throughout.

@@ -173,7 +173,7 @@ TEST_F(MenuTest, CSavesOncePerPressAndTheNoticeLastsTheVisit) {
 }
 
 TEST_F(MenuTest, FailedSaveSaysSoWithoutTheSaveSound) {
-  fs::remove_all(folder_);  // the working folder can no longer be written
+  fs::create_directory(folder_ / "Money.dat");  // a folder cannot be replaced by a file
   StopClip(sound_save);
   Frame({kKeyC});
   EXPECT_EQ(IsClipPlaying(sound_save), 0);

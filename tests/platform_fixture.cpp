@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <fstream>
 
@@ -111,7 +112,7 @@ std::vector<uint8_t> PlatformTest::Mp3Bytes(int rate, int channels, int frames, 
   lame_init_params(lame);
   std::vector<short> pcm(size_t(frames) + 1);
   for (int i = 0; i < frames; ++i)
-    pcm[size_t(i)] = short(amplitude * 32767 * std::sin(2 * M_PI * 440.0 * i / rate));
+    pcm[size_t(i)] = short(amplitude * 32767 * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
   std::vector<unsigned char> out(size_t(frames) * 5 / 4 + 7200 + 16384);
   int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, out.data(), int(out.size()));
   n += lame_encode_flush(lame, out.data() + n, int(out.size()) - n);

@@ -213,6 +213,29 @@ TEST_F(ShopTest, CeilingNoticeNeedsTheMoneyForTheStepFirst) {
   EXPECT_TRUE(Quantity(1, "個数 1 こ"));
 }
 
+// Everything the shop keeps to itself starts afresh with the program: a
+// notice, the indented row and the quantity of one run are gone in the next.
+TEST_F(ShopTest, NextRunOpensTheShopAsTheFirstDid) {
+  OpenShop(1000000);
+  rate_rank = 51;
+  Frame({kKeyDown});
+  Frame();
+  Hold(kKeyRight, 30);
+  Tap(kKeyZ);
+  ASSERT_TRUE(TextShown(500, 10, "攻撃速度は2500がMAXです！"));
+
+  RestartGame();
+  title_on = false;
+  SetTextSize(20);
+  money = 5100;
+  EnterShop();
+  Frames(5);
+  EXPECT_FALSE(TextShown(500, 10, "攻撃速度は2500がMAXです！"));
+  EXPECT_TRUE(TextShown(150, 80, "攻撃力"));
+  EXPECT_TRUE(TextShown(170, 176, "攻撃速度"));
+  EXPECT_TRUE(Quantity(0, "個数 1 こ"));
+}
+
 TEST_F(ShopTest, MovingTheSelectionResetsPricesAndQuantity) {
   OpenShop(100000);
   Hold(kKeyRight, 10);

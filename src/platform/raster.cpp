@@ -12,8 +12,8 @@ int blend_mode = 0;
 int blend_parameter = 0;
 
 // Built for several instruction sets where the compiler can (GCC); the
-// best the processor has is picked at load.
-#if defined(__GNUC__) && !defined(__clang__)
+// best the processor has is picked at load (an ELF loader feature).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define MULTI_ISA __attribute__((target_clones("avx2", "sse4.1", "default")))
 #else
 #define MULTI_ISA

@@ -8,22 +8,20 @@
 // vsync switched off) the window's own surface takes the frames and a
 // sleep to the next refresh deadline paces them.
 #include <SDL.h>
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
 #include "backend.h"
+#include "host.h"
 #include "mixer.h"
 #include "raster.h"
 #include "sdl_display.h"
 #include "sdl_gamepad.h"
 #include "sdl_keymap.h"
-#include "single_copy.h"
 
 namespace {
 constexpr int kRate = 44100;
@@ -40,7 +38,6 @@ bool active = true;
 bool picture_lost = true;
 uint64_t start_ticks = 0;
 int64_t frame_ns = 1000000000 / 60;
-timespec next_deadline{};
 // Without any audio device the mixer is run from the clock instead, so
 // sounds still take their real time.
 int64_t silent_mixed_frames = 0;
@@ -73,20 +70,6 @@ bool OpenVideo() {
   std::fprintf(stderr, "ヴェルミナサーガ: no display to open the window on "
                        "(start the game inside a desktop session).\n");
   return false;
-}
-
-// ALSA reports every failed probe (about ten lines at each start on a
-// machine without a sound card) through an error handler of its own. SDL
-// loads the library at run time; loading it here first, and keeping it
-// loaded, gives SDL this same copy with a silent handler in place.
-void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
-
-void SilenceAlsa() {
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!alsa) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
-    set(QuietAlsaHandler);
 }
 
 void AudioCallback(void*, Uint8* stream, int bytes) {
@@ -127,36 +110,6 @@ void MixSilentlyToNow() {
   }
 }
 
-void AddNs(timespec& t, int64_t ns) {
-  t.tv_nsec += ns;
-  while (t.tv_nsec >= 1000000000) t.tv_nsec -= 1000000000, ++t.tv_sec;
-}
-
-bool Before(const timespec& a, const timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-void RestartPacer() { clock_gettime(CLOCK_MONOTONIC, &next_deadline); }
-
-// Sleeps to the next refresh deadline; a late frame restarts the cadence
-// instead of rushing to catch up.
-void PaceBySleeping() {
-  AddNs(next_deadline, frame_ns);
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  if (Before(now, next_deadline)) {
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_deadline, nullptr);
-  } else {
-    next_deadline = now;
-  }
-}
-
-double Seconds(clockid_t clock) {
-  timespec t;
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 enum class Presenter { kProbing, kVsync, kSurface };
 Presenter presenter = Presenter::kSurface;
 SDL_Renderer* renderer = nullptr;
@@ -166,17 +119,8 @@ constexpr int kProbeFrames = 20;
 int probe_count = 0;
 double probe_blocked = 0, probe_cpu = 0;
 
-// A GPU shows itself as a render node (or the NVIDIA device). Without one,
-// GL is a software rasterizer: slow, memory-hungry and without a retrace
-// to wait for, so it is not even tried.
-bool HaveGpu() {
-  for (const char* node : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/nvidia0"})
-    if (access(node, R_OK | W_OK) == 0) return true;
-  return false;
-}
-
 bool StartVsyncProbe() {
-  if (!HaveGpu()) return false;
+  if (!HostHasGpu()) return false;
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   SDL_RendererInfo info;
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
@@ -203,14 +147,14 @@ bool UseWindowSurface() {
 }
 
 void PresentThroughRenderer(const uint32_t* pixels) {
-  const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double cpu0 = CpuSeconds();
   SDL_UpdateTexture(texture, nullptr, pixels, kScreenW * 4);
   const SDL_Rect target = ScaledTarget(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
-  const double wall0 = Seconds(CLOCK_MONOTONIC);
+  const double wall0 = WallSeconds();
   SDL_RenderPresent(renderer);
-  const double blocked = Seconds(CLOCK_MONOTONIC) - wall0;
-  const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+  const double blocked = WallSeconds() - wall0;
+  const double cpu = CpuSeconds() - cpu0;
   if (presenter == Presenter::kVsync) return;
   if (++probe_count > kProbeWarmUp) {
     probe_blocked += blocked;
@@ -226,7 +170,7 @@ void PresentThroughRenderer(const uint32_t* pixels) {
     }
     UseWindowSurface();
   }
-  PaceBySleeping();
+  PaceFrame(frame_ns);
 }
 
 // Puts the frame presented last back on screen at once: a window moved
@@ -264,7 +208,7 @@ void HandleEvent(const SDL_Event& e) {
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
-  if (!ClaimSingleCopy(request.title)) {
+  if (!HostStart(request.title)) {
     std::fprintf(stderr, "ヴェルミナサーガ: a copy of the game is already running on this screen.\n");
     return -1;
   }
@@ -283,7 +227,7 @@ int BackendStart(const WindowRequest& request) {
     return -1;
   }
   SDL_DisableScreenSaver();
-  SilenceAlsa();
+  QuietAudioErrors();
   // Gamepads first: SDL's subsystem start-up is not meant to run on two
   // threads at once.
   OpenGamepads();
@@ -318,7 +262,7 @@ void BackendStop() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
-  ReleaseSingleCopy();
+  HostStop();
 }
 
 int BackendPump() {
@@ -342,7 +286,7 @@ void BackendPresent(const uint32_t* pixels) {
   frame_shown = true;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
   PresentScaledOnSurface(window, pixels);
-  PaceBySleeping();
+  PaceFrame(frame_ns);
 }
 
 void BackendKeepFrame(const uint32_t* pixels) {
@@ -355,7 +299,7 @@ void BackendKeepFrame(const uint32_t* pixels) {
     SDL_RenderPresent(renderer);
     return;
   }
-  PaceBySleeping();
+  PaceFrame(frame_ns);
 }
 
 void BackendReadKeys(signed char snapshot[256]) {
@@ -369,11 +313,7 @@ void BackendReadKeys(signed char snapshot[256]) {
 int64_t BackendMs() { return int64_t(SDL_GetTicks64() - start_ticks); }
 void BackendSleepMs(int ms) { SDL_Delay(Uint32(ms)); }
 
-uint64_t BackendSeed() {
-  timespec t;
-  clock_gettime(CLOCK_REALTIME, &t);
-  return (uint64_t(t.tv_sec) * 1000000000ull + uint64_t(t.tv_nsec)) ^ SDL_GetPerformanceCounter();
-}
+uint64_t BackendSeed() { return HostSeed() ^ SDL_GetPerformanceCounter(); }
 
 int BackendAudioRate() { return kRate; }
 

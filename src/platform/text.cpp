@@ -1,8 +1,8 @@
-// Text in IPAGothic (or any fixed-pitch face with Japanese glyphs), found
-// through fontconfig, rendered 1-bit and cached per size and character.
+// Text in IPAGothic (or any fixed-pitch face with Japanese glyphs), rendered
+// 1-bit and cached per size and character. Where the face comes from is the
+// system's business (font_face.h).
 #include "text.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "draw_list.h"
+#include "font_face.h"
 #include "raster.h"
 #include "text_internal.h"
 
@@ -41,43 +42,14 @@ int text_size = 16;
 std::map<int, SizedFont> fonts;
 int glyphs_made = 0;
 
-std::string FindFontFile() {
-  if (!FcInit()) return {};
-  std::string file;
-  // The preferred face first, then any monospace face that covers Japanese.
-  for (const char* pattern_text : {"IPAGothic", "monospace:lang=ja"}) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
-    FcCharSet* charset = nullptr;
-    bool japanese = false;
-    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch)
-      japanese = FcCharSetHasChar(charset, 0x30A2) && FcCharSetHasChar(charset, 0x6301);
-    if (match && japanese && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-      file = reinterpret_cast<const char*>(path);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    if (!file.empty()) break;
-  }
-  // Fontconfig is needed only to find the file: give back all it holds.
-  FcFini();
-  return file;
-}
-
 }  // namespace
 
 bool OpenFont() {
   if (font_tried) return face != nullptr;
   font_tried = true;
-  std::string file = FindFontFile();
-  if (file.empty() || FT_Init_FreeType(&library) != 0 ||
-      FT_New_Face(library, file.c_str(), 0, &face) != 0) {
-    std::fprintf(stderr,
-                 "ヴェルミナサーガ: no Japanese fixed-pitch font found; text is not drawn. "
-                 "Install the package fonts-ipafont-gothic.\n");
+  if (FT_Init_FreeType(&library) != 0 || !OpenFontFace(library, &face)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: no Japanese fixed-pitch font found; text is not drawn. %s\n",
+                 kFontAdvice);
     face = nullptr;
     return false;
   }

@@ -69,6 +69,11 @@ void StepMusic() {
 }
 }  // namespace
 
+void SetGameClearStartValues() {
+  jingle_pending = false;
+  ending_music_pending = false;
+}
+
 void EnterGameClear() {
   StopClip(sound_battle);
   clear_on = true;

@@ -79,6 +79,11 @@ void Choose() {
 }
 }  // namespace
 
+void SetMenuStartValues() {
+  Indent(0);
+  save_notice = kNoNotice;
+}
+
 void EnterMenu() {
   save_notice = kNoNotice;
   menu_on = true;

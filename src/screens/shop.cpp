@@ -204,6 +204,14 @@ void BuyUpgrade(int kind) {
   shop_notice = kind + 1;
 }
 
+void SetShopStartValues() {
+  IndentRow(0);
+  for (int& price : shop_price) price = 0;
+  shop_qty = 1;
+  qty_step_time = 0;
+  shop_notice = kNoNotice;
+}
+
 void EnterShop() {
   ResetPrices();
   qty_step_time = NowMs();

@@ -171,6 +171,17 @@ void DrawTexts() {
 }
 }  // namespace
 
+void SetTitleStartValues() {
+  for (Spot& spot : troop) spot = {};
+  for (int& phase : slime_phase) phase = 0;
+  slime_phase_time = 0;
+  lone1_on = lone2_on = lone3_on = false;
+  walk1_on = walk2_on = walk3_on = walk4_on = exit_on = false;
+  hero_mirror = false;
+  bubble1_on = bubble2_on = bubble2_shown = false;
+  bubble1_cell = bubble1_time = bubble2_cell = bubble2_time = 0;
+}
+
 void PrepareFirstTitle() { SetUpPrologue(); }
 
 void ResetToTitle() {

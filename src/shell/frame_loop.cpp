@@ -29,6 +29,10 @@ const SceneSlot kScenes[] = {
 
 int StartUp() {
   SetStartValues();
+  SetTitleStartValues();
+  SetMenuStartValues();
+  SetShopStartValues();
+  SetGameClearStartValues();
   for (int& k : key_hold) k = 0;
 
   RequestScreenMode(800, 600, 16, 60);

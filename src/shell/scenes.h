@@ -22,6 +22,13 @@ void StartBattle();
 void EnterGameClear();
 void EnterGameOver();
 
+// Start values of the state each scene keeps to itself, given at every
+// start-up before anything else runs.
+void SetTitleStartValues();
+void SetMenuStartValues();
+void SetShopStartValues();
+void SetGameClearStartValues();
+
 // Start-up's own setup of the first title visit: as ResetToTitle, but the
 // music waits for the end of start-up and the slime clock stays at 0.
 void PrepareFirstTitle();

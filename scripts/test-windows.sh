@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The Windows build under wine: builds it (scripts/windows.sh), runs the
+# headless test suite built for Windows in one program, then plays the
+# packed game from an empty folder as a player would, in a private Xvfb with
+# openbox: the title, Z to the menu, C saves, closing ends it with 0 and
+# writes nothing more; a second copy is refused.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/packages.sh"
+
+# shellcheck disable=SC2086
+install_missing $WINDOWS_TEST_PACKAGES
+bash "$root/scripts/windows.sh"
+
+build=$root/build-windows
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid= openbox_pid= game_pid=
+
+fail() {
+  echo "FAIL (windows): $*" >&2
+  exit 1
+}
+
+stop_all() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  timeout 20 wineserver -k 2>/dev/null || true
+  [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap stop_all EXIT
+
+# A private display with a window manager: wine needs one for focus
+# changes and closes.
+fd_file=$work/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+[ -s "$fd_file" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$fd_file")"
+openbox --sm-disable >/dev/null 2>&1 &
+openbox_pid=$!
+
+echo "== wine: a fresh prefix"
+start=$(date +%s)
+timeout 180 wine wineboot --init >/dev/null 2>&1 || fail "wineboot did not finish"
+echo "   ready after $(($(date +%s) - start)) s"
+
+echo "== wine: the headless suite built for Windows"
+# The tests draw text too: the font goes beside the test program, as it
+# goes beside the game.
+cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$build/cmake/tests/"
+start=$(date +%s)
+(cd "$root" && timeout 1200 wine "$build/cmake/tests/game_tests.exe" --gtest_brief=1) ||
+  fail "the headless suite failed under wine"
+echo "   passed in $(($(date +%s) - start)) s"
+
+echo "== wine: the packed game played from an empty folder"
+game_dir=$work/game
+mkdir -p "$game_dir"
+unzip -q "$build/vermina-windows.zip" -d "$game_dir"
+game_dir=$game_dir/vermina-windows
+[ ! -e "$game_dir/Money.dat" ] || fail "the zip holds a Money.dat"
+
+start_game() {
+  (cd "$game_dir" && exec timeout 300 wine vermina.exe) >"$work/game.log" 2>&1 &
+  game_pid=$!
+  wid=
+  for _ in $(seq 600); do
+    wid=$(xdotool search --onlyvisible --class vermina.exe 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(tail -n 5 "$work/game.log")"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window appeared"
+}
+
+wait_game() {
+  for _ in $(seq $(($1 * 20))); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within $1 s"
+  game_rc=0
+  wait "$game_pid" || game_rc=$?
+  game_pid=
+}
+
+shoot() {
+  local x y
+  x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+  import -window root -crop "800x600+$x+$y" +repage "$1"
+}
+
+# Pixels of region WxH+X+Y of image $1 whose colour is exactly $3.
+count_colour() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+press() {
+  xdotool key --window "$wid" keydown "$1"
+  sleep 0.1
+  xdotool key --window "$wid" keyup "$1"
+  sleep 0.1
+}
+
+bytes_of() { od -An -tx1 "$1" | xargs; }
+
+start_game
+size=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = 800x600 ] || fail "window size $size"
+name=$(xprop -id "$wid" _NET_WM_NAME)
+[[ "$name" == *'"ヴェルミナサーガ"'* ]] || fail "caption: $name"
+
+# The title, once start-up has loaded everything: its heading "ヴェルミナ"
+# in white, drawn with the shipped font.
+drawn=
+for _ in $(seq 200); do
+  shoot "$work/title.png"
+  if [ "$(count_colour "$work/title.png" 300x65+110+90 '#FFFFFF')" -gt 400 ]; then drawn=1; break; fi
+  sleep 0.1
+done
+[ -n "$drawn" ] || fail "the title never showed"
+
+# A second copy ends at once with -1 (255), opening no window.
+rc=0
+(cd "$game_dir" && timeout 60 wine vermina.exe) >/dev/null 2>&1 || rc=$?
+[ "$rc" = 255 ] || fail "second copy exit code $rc"
+
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+press z
+sleep 0.5
+shoot "$work/menu.png"
+[ "$(count_colour "$work/menu.png" 700x30+20+560 '#FFFFFF')" -gt 100 ] || fail "no menu hints after Z"
+press c
+for _ in $(seq 50); do [ -e "$game_dir/Money.dat" ] && break; sleep 0.1; done
+[ "$(bytes_of "$game_dir/Money.dat")" = "32 0d 02 00" ] || fail "saved $(bytes_of "$game_dir/Money.dat" 2>&1)"
+sleep 0.3
+shoot "$work/saved.png"
+[ "$(count_colour "$work/saved.png" 200x25+550+563 '#FFFFFF')" -gt 50 ] || fail "no save notice"
+
+# Saving again replaces the file in one step and leaves no temporary file.
+press c
+sleep 0.5
+[ "$(bytes_of "$game_dir/Money.dat")" = "32 0d 02 00" ] || fail "second save $(bytes_of "$game_dir/Money.dat" 2>&1)"
+[ -z "$(ls "$game_dir" | grep -i '\.tmp$')" ] || fail "temporary files left: $(ls "$game_dir")"
+
+listing() { (cd "$game_dir" && find . -printf '%p %s %T@\n' | sort); }
+before=$(listing)
+wmctrl -ic "$wid"
+wait_game 15
+[ "$game_rc" = 0 ] || fail "exit code after closing: $game_rc"
+[ "$(bytes_of "$game_dir/Money.dat")" = "32 0d 02 00" ] || fail "closing changed Money.dat"
+[ "$before" = "$(listing)" ] || fail "closing wrote to the game folder: $(diff <(echo "$before") <(listing))"
+echo "   played to a saved amount; closed with exit code 0"
+echo "PASS (windows)"
