@@ -1,11 +1,6 @@
-// Text in IPAGothic (or any fixed-pitch face with Japanese glyphs), found
-// through fontconfig, rendered 1-bit and cached per size and character.
+// Text in the game's fixed-pitch Japanese face: 1-bit glyphs from the glyph
+// source, cached per size and character as runs of ink.
 #include "text.h"
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cstdarg>
@@ -15,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "glyph_source.h"
 #include "raster.h"
 #include "text_internal.h"
 
@@ -33,65 +29,16 @@ struct SizedFont {
   std::unordered_map<char32_t, Glyph> glyphs;
 };
 
-FT_Library library = nullptr;
-FT_Face face = nullptr;
+bool font_open = false;
 bool font_tried = false;
 int text_size = 16;
 std::map<int, SizedFont> fonts;
-
-std::string FindFontFile() {
-  if (!FcInit()) return {};
-  std::string file;
-  // The preferred face first, then any monospace face that covers Japanese.
-  for (const char* pattern_text : {"IPAGothic", "monospace:lang=ja"}) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* path = nullptr;
-    FcCharSet* charset = nullptr;
-    bool japanese = false;
-    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch)
-      japanese = FcCharSetHasChar(charset, 0x30A2) && FcCharSetHasChar(charset, 0x6301);
-    if (match && japanese && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-      file = reinterpret_cast<const char*>(path);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    if (!file.empty()) break;
-  }
-  // Fontconfig is needed only to find the file: give back all it holds.
-  FcFini();
-  return file;
-}
-
-}  // namespace
-
-bool OpenFont() {
-  if (font_tried) return face != nullptr;
-  font_tried = true;
-  std::string file = FindFontFile();
-  if (file.empty() || FT_Init_FreeType(&library) != 0 ||
-      FT_New_Face(library, file.c_str(), 0, &face) != 0) {
-    std::fprintf(stderr,
-                 "ヴェルミナサーガ: no Japanese fixed-pitch font found; text is not drawn. "
-                 "Install the package fonts-ipafont-gothic.\n");
-    face = nullptr;
-    return false;
-  }
-  return true;
-}
-
-namespace {
 
 SizedFont& FontFor(int size) {
   auto it = fonts.find(size);
   if (it != fonts.end()) return it->second;
   SizedFont& font = fonts[size];
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-  // Ascent scaled so that ascent + descent fill exactly the character height.
-  double asc = face->ascender, desc = -face->descender;
-  font.ascent = asc + desc > 0 ? int(size * asc / (asc + desc) + 0.5) : size;
+  font.ascent = GlyphAscent(size);
   return font;
 }
 
@@ -99,26 +46,21 @@ const Glyph& GlyphFor(SizedFont& font, int size, char32_t code) {
   auto it = font.glyphs.find(code);
   if (it != font.glyphs.end()) return it->second;
   Glyph& glyph = font.glyphs[code];
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-  if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return glyph;
-  // The advance decides the cell: half-width characters take half a cell.
-  glyph.half = face->glyph->advance.x < size * 64 * 3 / 4;
-  if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-    FT_Outline_Embolden(&face->glyph->outline, size * 64 / 40);  // weight about 600
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return glyph;
-  const FT_Bitmap& bm = face->glyph->bitmap;
-  glyph.left = face->glyph->bitmap_left;
-  glyph.top = face->glyph->bitmap_top;
+  GlyphBitmap bitmap;
+  if (!RasteriseGlyph(size, code, bitmap)) return glyph;
+  glyph.half = bitmap.half;
+  glyph.left = bitmap.left;
+  glyph.top = bitmap.top;
   // Kept as runs of ink, so drawing is a few fills per row.
-  auto ink = [&](int r, int c) { return (bm.buffer[r * bm.pitch + (c >> 3)] >> (7 - (c & 7))) & 1; };
-  for (int r = 0; r < int(bm.rows); ++r) {
-    for (int c = 0; c < int(bm.width);) {
+  auto ink = [&](int r, int c) { return bitmap.ink[size_t(r) * bitmap.width + c]; };
+  for (int r = 0; r < bitmap.rows; ++r) {
+    for (int c = 0; c < bitmap.width;) {
       if (!ink(r, c)) {
         ++c;
         continue;
       }
       int begin = c;
-      while (c < int(bm.width) && ink(r, c)) ++c;
+      while (c < bitmap.width && ink(r, c)) ++c;
       glyph.runs.push_back({int16_t(r), int16_t(begin), int16_t(c)});
     }
   }
@@ -138,6 +80,12 @@ char32_t NextCodePoint(const unsigned char*& s) {
   return code;
 }
 }  // namespace
+
+bool OpenFont() {
+  if (!font_tried) font_open = OpenGlyphSource();
+  font_tried = true;
+  return font_open;
+}
 
 int TextAdvance(const char* text) {
   int units = 0;
