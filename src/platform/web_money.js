@@ -36,7 +36,8 @@ var MoneyStorage = {
     }
     var rename = FS.rename;
     FS.rename = function(from, to) {
-      if (PATH.normalize(to) === MoneyStorage.path) {
+      var full = to.charAt(0) === '/' ? to : FS.cwd() + '/' + to;
+      if (PATH.normalize(full) === MoneyStorage.path) {
         try {
           MoneyStorage.write(FS.readFile(from));
         } catch (e) {
