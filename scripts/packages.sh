@@ -26,3 +26,8 @@ install_missing() {
 WEB_PACKAGES="g++ cmake make pkg-config libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   emscripten node-acorn nodejs dpkg-dev patch python3 ca-certificates"
 WEB_TEST_PACKAGES="$WEB_PACKAGES chromium"
+
+# What the full-screen, install and Debian package tests add: a window
+# manager (full screen needs one), the desktop entry and metainfo
+# validators, and CPack's dependency finder.
+PACKAGE_TEST_PACKAGES="openbox desktop-file-utils appstream dpkg-dev file"

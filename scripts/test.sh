@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 # shellcheck disable=SC2086
-install_missing $TEST_PACKAGES
+install_missing $TEST_PACKAGES $PACKAGE_TEST_PACKAGES
 
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERMINA_WERROR=ON >/dev/null

@@ -29,7 +29,7 @@ class BattlePlayTest : public GameTest {
   }
   // A wave is due in the next frame and the level stays where it is.
   void WaveDue() {
-    spawn_time = TickPlus(NowMs(), -2000);
+    spawn_time = NowMs() - 2000;
     level_time = NowMs();
   }
   static bool Playing(int clip) { return IsClipPlaying(clip) == 1; }
@@ -102,7 +102,8 @@ TEST_F(BattlePlayTest, WalkCellsTurnEvery200MsEvenAgainstABound) {
     hero_x = 0;
     hero_y = 128;
     hero_frame_time = NowMs();
-    int n = 0, last_change = NowMs(), frame = hero_frame;
+    int n = 0, frame = hero_frame;
+    Tick last_change = NowMs();
     for (int i = 0; i < 90; ++i) {
       Frame(keys);
       if (hero_frame != frame) {
@@ -223,7 +224,7 @@ TEST_F(BattlePlayTest, ZKeptDownAttacksAtOnceThenOncePerCoolDown) {
     attack_speed = speed;
     const int cool_down = 3000 - int(speed);
     std::vector<int> attack_frames, attack_ticks;
-    int last = attack_time;
+    Tick last = attack_time;
     for (int i = 0; i < 400; ++i) {
       QuietField();
       Frame({kKeyZ});
@@ -253,7 +254,7 @@ TEST_F(BattlePlayTest, SwingAndEffectStepOncePerFrameAfterAnAttack) {
   ASSERT_TRUE(bar_on);
   EXPECT_EQ(swing_frame, 0);
   EXPECT_EQ(effect_frame, 0);
-  const int swing[] = {1, 2, 3, 4, 0, 0};
+  const Tick swing[] = {1, 2, 3, 4, 0, 0};
   const int effect[] = {1, 2, 3, 4, 5, 6, 7, 8, 8};
   for (int i = 0; i < 9; ++i) {
     Frame();
@@ -272,7 +273,7 @@ TEST_F(BattlePlayTest, CoolDownBarFillsOverTheCoolDownThenGoes) {
   hero_x = 400;
   hero_y = 300;
   Frame({kKeyZ});
-  const int attack = attack_time;
+  const Tick attack = attack_time;
   // Half the cool-down gone: the left 20 of 40 pixels are orange.
   HeadlessAdvanceMs(1500 - TicksSince(attack));
   QuietField();
@@ -317,7 +318,7 @@ TEST_F(BattlePlayTest, BelowLevelTwentyOneSlimeComesPerSecondIntoTheLowestFreeRe
   StartPlay();
   // Level 1: the first slime a little over a second into the run, then none
   // while record 0 is taken.
-  const int start = spawn_time;
+  const Tick start = spawn_time;
   while (!slimes[0].active) Frame();
   EXPECT_GT(spawn_time - start, 1000);
   EXPECT_LE(spawn_time - start, 1017);
@@ -330,8 +331,8 @@ TEST_F(BattlePlayTest, BelowLevelTwentyOneSlimeComesPerSecondIntoTheLowestFreeRe
   for (int r = 0; r < 5; ++r) PutSlime(r, r == 2 ? 370 : -40, 280, 1);
   hero_x = 400;
   hero_y = 300;
-  spawn_time = TickPlus(NowMs(), -5000);
-  const int waiting = spawn_time;
+  spawn_time = NowMs() - 5000;
+  const Tick waiting = spawn_time;
   level_time = NowMs();
   Frame();
   EXPECT_EQ(spawn_time, waiting);
@@ -389,7 +390,7 @@ TEST_F(BattlePlayTest, WaveIsCutToTheFreeRecordsAndWaitsWhileNoneIsFree) {
   while (ActiveSlimes() == 89) Frame();
   EXPECT_EQ(ActiveSlimes(), 90);
   EXPECT_TRUE(slimes[89].active);
-  const int last_wave = spawn_time;
+  const Tick last_wave = spawn_time;
   Frames(120);
   EXPECT_EQ(ActiveSlimes(), 90);
   EXPECT_EQ(spawn_time, last_wave);
@@ -402,7 +403,7 @@ TEST_F(BattlePlayTest, WaveDrawOfZeroIsRetriedNextFrame) {
   for (int i = 0; i < 60; ++i) {
     QuietField();
     WaveDue();
-    const int due = spawn_time;
+    const Tick due = spawn_time;
     Frame();
     if (ActiveSlimes() > 0) continue;
     ++zero_draws;
@@ -457,7 +458,7 @@ TEST_F(BattlePlayTest, SlimeWalkCellsTurnEvery200Ms) {
 
 TEST_F(BattlePlayTest, LevelRisesAfterTenSecondsOfPlay) {
   StartPlay();
-  const int start = level_time;
+  const Tick start = level_time;
   while (level == 1) {
     spawn_time = NowMs();
     Frame();
@@ -503,8 +504,8 @@ TEST_F(BattlePlayTest, ReachingLevelHundredClearsTheGameAfterThatFramesWave) {
   StartPlay();
   level = 99;
   QuietField();
-  spawn_time = TickPlus(NowMs(), -2000);
-  level_time = TickPlus(NowMs(), -10001);
+  spawn_time = NowMs() - 2000;
+  level_time = NowMs() - 10001;
   Frame();
   EXPECT_EQ(level, 100);
   EXPECT_TRUE(clear_on);
@@ -523,7 +524,7 @@ TEST_F(BattlePlayTest, LastLifeLostAsLevelHundredComesClearsTheGame) {
   QuietField();
   life_left = 1;
   PutSlime(5, 801, 300, 2);
-  level_time = TickPlus(NowMs(), -10001);
+  level_time = NowMs() - 10001;
   Frame({kKeyP});
   EXPECT_EQ(level, 100);
   EXPECT_EQ(life_left, 0);

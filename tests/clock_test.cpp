@@ -6,26 +6,26 @@
 
 using ClockTest = PlatformTest;
 
-TEST_F(ClockTest, CountsFromStartAndWrapsAfter31Bits) {
+// The clock counts on past every 32-bit limit: weeks, years, and still a
+// plain difference gives the time between two ticks, even for a tick set in
+// the future or one taken long ago.
+TEST_F(ClockTest, CountsFromStartWithoutEverWrapping) {
   EXPECT_EQ(NowMs(), 0);
   HeadlessAdvanceMs(1234);
   EXPECT_EQ(NowMs(), 1234);
-  HeadlessAdvanceMs(2147483647LL - 1234);
-  EXPECT_EQ(NowMs(), 2147483647);
-  HeadlessAdvanceMs(1);
-  EXPECT_EQ(NowMs(), 0);
-}
-
-TEST_F(ClockTest, TimersReadTheRightDifferenceAcrossTheWrapAndForFutureTicks) {
-  HeadlessAdvanceMs(2147483647LL - 100);
-  int tick = NowMs();
-  int future = TickPlus(NowMs(), 400);  // lies beyond the wrap
-  EXPECT_GE(future, 0);
-  EXPECT_EQ(TicksSince(future), -400);
-  HeadlessAdvanceMs(300);  // the clock wraps
-  EXPECT_EQ(TicksSince(tick), 300);
-  EXPECT_EQ(TicksSince(future), -100);
-  EXPECT_EQ(TickPlus(2147483600, 100), 52);
+  const Tick early = NowMs();
+  for (const int64_t reach : {int64_t(1) << 30, int64_t(1) << 31, int64_t(1) << 32, int64_t(1) << 40}) {
+    HeadlessAdvanceMs(reach - 100 - NowMs());
+    const Tick tick = NowMs();
+    const Tick future = NowMs() + 400;
+    EXPECT_EQ(tick, reach - 100);
+    EXPECT_EQ(TicksSince(future), -400) << reach;
+    HeadlessAdvanceMs(300);
+    EXPECT_EQ(TicksSince(tick), 300) << reach;
+    EXPECT_EQ(TicksSince(future), -100) << reach;
+    EXPECT_EQ(TicksSince(early), reach + 200 - 1234) << reach;
+    EXPECT_GT(TicksSince(0), 0) << reach;
+  }
 }
 
 TEST_F(ClockTest, RandomIntCoversItsWholeRangeEvenly) {

@@ -144,7 +144,7 @@ TEST_F(ConversationTest, PlayStartsWithFreshClocksAfterTheLastZ) {
   Frame();
   EXPECT_EQ(level, 1);
   // The scenes of a frame see the clock as it was before the frame's present.
-  int at = NowMs();
+  Tick at = NowMs();
   Frame({kKeyZ});
   const int last_z = at;
   EXPECT_EQ(battle_mode, kModePlay);

@@ -232,3 +232,73 @@ TEST_F(DrawTest, SheetsAreCutRowByRow) {
   int few[5];
   EXPECT_EQ(LoadSpriteSheet(WritePng("s2.png", 384, 256, p).c_str(), 5, 12, 8, 32, 32, few, 0), 0);
 }
+
+TEST_F(DrawTest, PicturesUpTo8192PixelsASideLoadAndDrawOnEveryPath) {
+  struct Case {
+    int w, h;
+    bool loads;
+  } cases[] = {{8192, 1, true}, {1, 8192, true}, {8193, 1, false}, {1, 8193, false}, {40000, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    // Opaque, then a key-coloured gap, then opaque again: two runs a row.
+    std::vector<uint32_t> p(size_t(c.w) * c.h, kOpaque | 0x00FF00);
+    p[p.size() / 2] = kOpaque;
+    ::testing::internal::CaptureStderr();
+    const int image = LoadSprite(WritePng("wide.png", c.w, c.h, p).c_str(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (!c.loads) {
+      EXPECT_EQ(image, -1);
+      EXPECT_NE(said.find("larger than 8192 pixels a side"), std::string::npos) << said;
+      continue;
+    }
+    ASSERT_GE(image, 0);
+    // The far end of the picture, brought on screen by each way of drawing.
+    const int far_x = c.w > 1 ? -(c.w - 10) : 10, far_y = c.h > 1 ? -(c.h - 10) : 10;
+    ClearBackBuffer();
+    DrawSprite(far_x, far_y, image, 1);
+    EXPECT_EQ(Lit(), 10) << "plain";
+    ClearBackBuffer();
+    DrawSpriteStretch(far_x, far_y, 0, 0, 1.0, 1.0, 0, image, 1, 0);
+    EXPECT_EQ(Lit(), 10) << "keyed stretch";
+    ClearBackBuffer();
+    DrawSpriteStretch(far_x, far_y, 0, 0, 1.0, 1.0, 0, image, 0, 0);
+    EXPECT_EQ(Lit(), 10) << "opaque stretch";
+    ClearBackBuffer();
+    DrawSpriteRotated(400, 300, 0.05, 0.3, image, 1, 1);
+    EXPECT_GT(Lit(), 0) << "turned and mirrored";
+  }
+}
+
+TEST_F(DrawTest, ColourChunksAreIgnoredAndPicturesTakenAsStored) {
+  // The sword's key colour and one other, with chunks that a converting
+  // reader would apply: the key must still match and the colours stay.
+  std::vector<uint32_t> p{kOpaque | 0x78C380, kOpaque | 0x204060};
+  auto be32 = [](uint32_t v) {
+    return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+  };
+  std::vector<uint8_t> chrm;
+  for (uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) {
+    auto b = be32(v);
+    chrm.insert(chrm.end(), b.begin(), b.end());
+  }
+  // A tiny ICC profile would do for the chunk's sake; its name, a zero, the
+  // method and compressed bytes of nothing.
+  std::vector<uint8_t> iccp{'x', 0, 0, 0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
+  const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::vector<uint8_t>>>>> cases = {
+      {"gAMA 1.0", {{"gAMA", be32(100000)}}},
+      {"gAMA 0.8", {{"gAMA", be32(80000)}}},
+      {"gAMA and cHRM", {{"gAMA", be32(100000)}, {"cHRM", chrm}}},
+      {"sRGB", {{"sRGB", {0}}}},
+      {"iCCP", {{"iCCP", iccp}}},
+  };
+  for (const auto& [name, chunks] : cases) {
+    SCOPED_TRACE(name);
+    SetColourKey(120, 195, 128);
+    const int image = LoadSprite(WritePngWithChunks("g.png", 2, 1, p, chunks).c_str(), 0);
+    ASSERT_GE(image, 0);
+    ClearBackBuffer();
+    DrawSprite(0, 0, image, 1);
+    EXPECT_EQ(At(0, 0), 0u) << "the key colour is transparent";
+    EXPECT_EQ(At(1, 0), 0x204060u);
+  }
+}

@@ -4,18 +4,25 @@
 #include <climits>
 #include <csignal>
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "game_fixture.h"
+#include "platform/files.h"
 #include "save/money_file.h"
 
 namespace {
@@ -25,6 +32,24 @@ using MoneyFileTest = GameTest;
 
 const Bytes kThousand = {0xE8, 0x03, 0x00, 0x00};
 const Bytes kMinusFive = {0xFB, 0xFF, 0xFF, 0xFF};
+
+// Files in the working folder other than the money file and the assets.
+int TempFilesLeft() {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator("."))
+    n += entry.path().filename().string().rfind("Money.dat.", 0) == 0;
+  return n;
+}
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
 
 TEST_F(MoneyFileTest, StartUpReadsTheFirstFourBytesOrTheNoFileAmount) {
   struct Case {
@@ -86,7 +111,7 @@ TEST_F(MoneyFileTest, SaveWritesMoneyPlusEveryRefundAndChangesNothingInMemory) {
     attack_power = 7;
     EXPECT_TRUE(SaveMoney()) << c.name;
     EXPECT_EQ(ReadMoneyFile(), c.bytes) << c.name;
-    EXPECT_FALSE(fs::exists("Money.dat.tmp")) << c.name;
+    EXPECT_EQ(TempFilesLeft(), 0) << c.name;
     EXPECT_EQ(money, c.money) << c.name;
     for (int k = 0; k < 5; ++k) EXPECT_EQ(*ranks[k], c.ranks[k]) << c.name << k;
     EXPECT_EQ(attack_power, 7) << c.name;
@@ -129,11 +154,6 @@ TEST_F(MoneyFileTest, FailedSaveSaysSoAndKeepsTheOldFile) {
          fs::remove_all("Money.dat");
        },
        false},
-      {"temporary name taken by a folder", [] { fs::create_directories("Money.dat.tmp/inside"); },
-       [] {
-         EXPECT_TRUE(fs::exists("Money.dat.tmp/inside"));
-         fs::remove_all("Money.dat.tmp");
-       }},
   };
   StartGame();
   money = 5;
@@ -147,7 +167,7 @@ TEST_F(MoneyFileTest, FailedSaveSaysSoAndKeepsTheOldFile) {
     if (c.old_is_file) {
       EXPECT_EQ(kept, kThousand) << c.name;
     }
-    EXPECT_FALSE(fs::exists("Money.dat.tmp")) << c.name;
+    EXPECT_EQ(TempFilesLeft(), 0) << c.name;
     EXPECT_EQ(money, 5) << c.name;
   }
   // A working folder that is gone cannot be written at all.
@@ -168,40 +188,261 @@ TEST_F(MoneyFileTest, PlantedLinkAtTheTemporaryNameIsNotFollowed) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }
 
-// A child saves 1000 and -5 by turns and is killed with SIGKILL at a random
-// moment; every time, "Money.dat" must hold one of the two whole.
-void KillWhileSaving(int trials) {
-  std::mt19937 random(20261215);
-  for (int trial = 0; trial < trials; ++trial) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      dup2(ready[1], STDOUT_FILENO);
-      close(ready[0]);
-      close(ready[1]);
-      execl(MONEY_SAVER_CHILD, "money_saver_child", "1000", "-5", nullptr);
-      _exit(127);
+// Names the save does not make are never removed or written: the old fixed
+// temporary name, a folder by that name, a file in the way.
+TEST_F(MoneyFileTest, SaveLeavesOtherFilesAloneAndNeedsNoFixedName) {
+  StartGame();
+  WriteBytes("Money.dat.tmp", {'o', 't', 'h', 'e', 'r'});
+  fs::create_directories("Money.dat.tmp.d/inside");
+  money = 1000;
+  for (int save = 0; save < 3; ++save) {
+    EXPECT_TRUE(SaveMoney()) << save;
+    EXPECT_EQ(ReadMoneyFile(), kThousand) << save;
+  }
+  EXPECT_EQ(ReadBytes("Money.dat.tmp"), (Bytes{'o', 't', 'h', 'e', 'r'}));
+  EXPECT_TRUE(fs::exists("Money.dat.tmp.d/inside"));
+  fs::remove("Money.dat.tmp");
+  fs::remove_all("Money.dat.tmp.d");
+  // A folder at the old fixed name does not stop the save either.
+  fs::create_directories("Money.dat.tmp/inside");
+  money = -5;
+  EXPECT_TRUE(SaveMoney());
+  EXPECT_EQ(ReadMoneyFile(), kMinusFive);
+  EXPECT_TRUE(fs::exists("Money.dat.tmp/inside"));
+  fs::remove_all("Money.dat.tmp");
+  EXPECT_EQ(TempFilesLeft(), 0);
+}
+
+// Runs body with a watchdog: a call that blocks (on a pipe) is freed after
+// a few seconds by writing into the pipe, and counts as a failure.
+template <typename Body>
+bool FinishesWithoutBlocking(Body body, const char* pipe_path) {
+  auto done = std::async(std::launch::async, body);
+  if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return true;
+  const int fd = open(pipe_path, O_WRONLY | O_NONBLOCK);
+  if (fd >= 0) close(fd);
+  done.wait();
+  return false;
+}
+
+// Anything but a plain file named Money.dat: start-up takes it as no file
+// at once, and a save fails and leaves it as it was.
+TEST_F(MoneyFileTest, SpecialFileNamedMoneyIsNoFileAndIsNeverReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    fs::file_type type;  // what Money.dat must still be afterwards
+  };
+  int bound = -1;
+  const Case cases[] = {
+      {"pipe", [] { ASSERT_EQ(mkfifo("Money.dat", 0644), 0); }, fs::file_type::fifo},
+      {"link to a device", [] { fs::create_symlink("/dev/null", "Money.dat"); }, fs::file_type::symlink},
+      {"socket",
+       [&] {
+         bound = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, "Money.dat");
+         ASSERT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+       },
+       fs::file_type::socket},
+      {"folder", [] { fs::create_directories("Money.dat/inside"); }, fs::file_type::directory},
+  };
+  StartGame();
+  for (const Case& c : cases) {
+    c.make();
+    EXPECT_TRUE(FinishesWithoutBlocking([] { LoadMoney(); }, "Money.dat")) << c.name;
+    EXPECT_EQ(money, 134450) << c.name;
+    money = 1000;
+    bool saved = true;
+    EXPECT_TRUE(FinishesWithoutBlocking([&] { saved = SaveMoney(); }, "Money.dat")) << c.name;
+    EXPECT_FALSE(saved) << c.name;
+    EXPECT_EQ(fs::symlink_status("Money.dat").type(), c.type) << c.name;
+    EXPECT_EQ(TempFilesLeft(), 0) << c.name;
+    if (bound >= 0) close(bound);
+    bound = -1;
+    fs::remove_all("Money.dat");
+  }
+  // /dev/null itself is still a device.
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+}
+
+// Money.dat as a symbolic link: the save goes to the file at the end of the
+// links, which is replaced there, and the links stay as they were.
+TEST_F(MoneyFileTest, SaveThroughALinkReplacesItsTarget) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name -> what it points to
+    std::string target;
+    bool target_exists;
+  };
+  const std::string away = (folder_ / "away").string();
+  const Case cases[] = {
+      {"relative", {{"Money.dat", "away/real.dat"}}, "away/real.dat", true},
+      {"absolute", {{"Money.dat", away + "/real.dat"}}, "away/real.dat", true},
+      {"two links", {{"Money.dat", "away/link"}, {"away/link", "real.dat"}}, "away/real.dat", true},
+      {"to a missing file", {{"Money.dat", "away/new.dat"}}, "away/new.dat", false},
+  };
+  StartGame();
+  for (const Case& c : cases) {
+    fs::create_directories("away");
+    if (c.target_exists) WriteBytes(c.target, kMinusFive);
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
+    LoadMoney();
+    EXPECT_EQ(money, c.target_exists ? -5 : 134450) << c.name;
+    money = 1000;
+    EXPECT_TRUE(SaveMoney()) << c.name;
+    EXPECT_EQ(ReadBytes(c.target), kThousand) << c.name;
+    for (const auto& [name, to] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(name)) << c.name << " " << name;
+      EXPECT_EQ(fs::read_symlink(name).string(), to) << c.name;
     }
-    close(ready[1]);
-    char byte = 0;
-    const ssize_t got = read(ready[0], &byte, 1);  // the first save is on the disk
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1) << "trial " << trial << ": the child never saved";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": a save failed";
-    std::ifstream in("Money.dat", std::ios::binary);
-    const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_TRUE(bytes == kThousand || bytes == kMinusFive) << "trial " << trial;
+    int beside = 0;
+    for (const auto& entry : fs::directory_iterator("away"))
+      beside += fs::symlink_status(entry.path()).type() == fs::file_type::regular;
+    EXPECT_EQ(beside, 1) << c.name << ": something left beside the target";
+    EXPECT_EQ(TempFilesLeft(), 0) << c.name;
+    fs::remove("Money.dat");
+    fs::remove_all("away");
+  }
+  // Links that go round in a circle lead nowhere: nothing is made.
+  fs::create_symlink("Money.dat", "Money.dat");
+  EXPECT_FALSE(SaveMoney());
+  EXPECT_TRUE(fs::is_symlink("Money.dat"));
+  EXPECT_EQ(TempFilesLeft(), 0);
+}
+
+// Runs body as an ordinary user when the tests run as root, who may write
+// into any folder; its result is the child's exit status.
+int AsOrdinaryUser(const fs::path& folder, const std::function<bool()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    }
+    if (chdir(folder.c_str()) != 0) _exit(4);
+    _exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+// A folder that takes no new file while Money.dat itself may be written:
+// the 4 bytes are written in place; only when that fails too is the save
+// refused.
+TEST_F(MoneyFileTest, ReadOnlyFolderStillSavesIntoAWritableFile) {
+  StartGame();
+  struct Case {
+    const char* name;
+    fs::perms file_mode;
+    Bytes before;
+    bool saved;
+    Bytes after;
+  };
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+  const Case cases[] = {
+      {"writable file", rw, kThousand, true, kMinusFive},
+      {"longer writable file", rw, {1, 2, 3, 4, 5, 6}, true, kMinusFive},
+      {"read-only file", fs::perms::owner_read, kThousand, false, kThousand},
+  };
+  for (const Case& c : cases) {
+    WriteMoneyFile(c.before);
+    chown("Money.dat", 65534, 65534);
+    fs::permissions("Money.dat", c.file_mode);
+    chown(".", 65534, 65534);
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+    money = -5;
+    EXPECT_EQ(AsOrdinaryUser(folder_, [] { return SaveMoney(); }), c.saved ? 0 : 1) << c.name;
+    fs::permissions(".", fs::perms::owner_all);
+    EXPECT_EQ(ReadMoneyFile(), c.after) << c.name;
+    EXPECT_EQ(TempFilesLeft(), 0) << c.name;
+    fs::remove("Money.dat");
   }
 }
 
-TEST_F(MoneyFileTest, KilledWhileSavingLeavesTheOldOrTheNewAmount) { KillWhileSaving(100); }
+// Another copy of the game saving into the same folder (from any display)
+// holds the folder: this save waits for it, and gives up only when it is
+// held far longer than any save takes.
+TEST_F(MoneyFileTest, SaveWaitsForAnotherCopySavingInTheSameFolder) {
+  StartGame();
+  WriteMoneyFile(kMinusFive);
+  money = 1000;
+  FileHandle held = LockFolderOf("Money.dat", 0);
+  ASSERT_NE(held, kNoHandle);
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadMoneyFile(), kMinusFive) << "saved while the folder was held";
+    CloseFileHandle(held);
+  });
+  EXPECT_TRUE(SaveMoney());
+  other.join();
+  EXPECT_EQ(ReadMoneyFile(), kThousand);
+
+  held = LockFolderOf("Money.dat", 0);
+  ASSERT_NE(held, kNoHandle);
+  EXPECT_FALSE(SaveMoney());
+  CloseFileHandle(held);
+  EXPECT_EQ(ReadMoneyFile(), kThousand);
+  EXPECT_EQ(TempFilesLeft(), 0);
+}
+
+// Children save 1000 and -5 by turns, each on its own, and are killed with
+// SIGKILL at a random moment; every time, "Money.dat" must hold one of the
+// two whole. With two savers at once, the copies also race each other.
+void KillWhileSaving(int trials, int savers) {
+  std::mt19937 random(20261215);
+  for (int trial = 0; trial < trials; ++trial) {
+    std::vector<pid_t> children;
+    std::vector<int> ready;
+    for (int n = 0; n < savers; ++n) {
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl(MONEY_SAVER_CHILD, "money_saver_child", "1000", "-5", nullptr);
+        _exit(127);
+      }
+      close(fds[1]);
+      children.push_back(child);
+      ready.push_back(fds[0]);
+    }
+    int all_saved = 0;
+    for (int fd : ready) {
+      char byte = 0;
+      all_saved += read(fd, &byte, 1) == 1;  // this child's first save is on the disk
+      close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    for (pid_t child : children) kill(child, SIGKILL);
+    std::string ends;
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      if (!WIFSIGNALED(status)) ends += " exit " + std::to_string(WEXITSTATUS(status));
+    }
+    ASSERT_EQ(all_saved, savers) << "trial " << trial << ": a child never saved;" << ends;
+    ASSERT_TRUE(ends.empty()) << "trial " << trial << ": a save failed;" << ends;
+    const Bytes bytes = ReadBytes("Money.dat");
+    ASSERT_TRUE(bytes == kThousand || bytes == kMinusFive)
+        << "trial " << trial << ": " << bytes.size() << " bytes";
+  }
+}
+
+TEST_F(MoneyFileTest, KilledWhileSavingLeavesTheOldOrTheNewAmount) { KillWhileSaving(100, 1); }
+
+TEST_F(MoneyFileTest, TwoCopiesKilledWhileSavingLeaveTheOldOrTheNewAmount) {
+  KillWhileSaving(100, 2);
+}
 
 // On demand: --gtest_also_run_disabled_tests --gtest_filter='*KillStress*'
-TEST_F(MoneyFileTest, DISABLED_KillStress) { KillWhileSaving(1000); }
+TEST_F(MoneyFileTest, DISABLED_KillStress) {
+  KillWhileSaving(1000, 1);
+  KillWhileSaving(1000, 2);
+}
 }  // namespace

@@ -1,5 +1,6 @@
-// Saves the money over and over, alternating between two amounts, until it
-// is killed. Writes one byte to stdout once the first save is on the disk.
+// Saves the money over and over, alternating between two amounts, with a
+// short pause between saves, until it is killed. Writes one byte to stdout
+// once the first save is on the disk.
 // Usage: money_saver_child FIRST SECOND (in the folder of the money file).
 #include <cstdlib>
 
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
     money = amounts[n % 2];
     if (!SaveMoney()) return 1;
     if (n == 0 && write(STDOUT_FILENO, "r", 1) != 1) return 1;
+    // A player saves at most once a frame; this still keeps two savers'
+    // saves overlapping, and lets each take its turn at the folder.
+    usleep(500);
   }
 }

@@ -43,8 +43,8 @@ TEST_F(PauseTest, NothingMovesWhileTheOverlayIsOpen) {
   }
   const Slime slime = slimes[0];
   const double x = hero_x, y = hero_y;
-  const int swing = swing_frame, effect = effect_frame, cell = hero_frame;
-  const int spawn = spawn_time, level_clock = level_time, attack = attack_time;
+  const Tick swing = swing_frame, effect = effect_frame, cell = hero_frame;
+  const Tick spawn = spawn_time, level_clock = level_time, attack = attack_time;
   // P kept down does not close it again; held arrows and Z do nothing.
   Frames(20, {kKeyP});
   Frame();
@@ -121,25 +121,25 @@ TEST_F(PauseTest, ResumeMovesEveryClockOnByThePausedTime) {
   slimes[1] = Slime{2, 300, 200, 0, 77, false};  // free: left alone
   Frame({kKeyZ});
   Frame({kKeyP});
-  const int level_clock = level_time, swing = swing_time, effect = effect_time;
-  const int walk = hero_frame_time, attack = attack_time, spawn = spawn_time;
-  const int cells[3] = {slimes[0].cell_time, slimes[1].cell_time, slimes[2].cell_time};
+  const Tick level_clock = level_time, swing = swing_time, effect = effect_time;
+  const Tick walk = hero_frame_time, attack = attack_time, spawn = spawn_time;
+  const Tick cells[3] = {slimes[0].cell_time, slimes[1].cell_time, slimes[2].cell_time};
   HeadlessAdvanceMs(45000);
   Frame();
-  const int paused = TicksSince(pause_start);  // as the next frame reads it
+  const Tick paused = TicksSince(pause_start);  // as the next frame reads it
   Frame({kKeyP});
   EXPECT_EQ(battle_mode, kModePlay);
   if (sound_unpause >= 0) {
     EXPECT_TRUE(Playing(sound_unpause));
   }
-  EXPECT_EQ(level_time, TickPlus(level_clock, paused));
-  EXPECT_EQ(swing_time, TickPlus(swing, paused));
-  EXPECT_EQ(effect_time, TickPlus(effect, paused));
-  EXPECT_EQ(hero_frame_time, TickPlus(walk, paused));
-  EXPECT_EQ(attack_time, TickPlus(attack, paused));
-  EXPECT_EQ(spawn_time, TickPlus(spawn, paused));
-  EXPECT_EQ(slimes[0].cell_time, TickPlus(cells[0], paused));
-  EXPECT_EQ(slimes[2].cell_time, TickPlus(cells[2], paused));
+  EXPECT_EQ(level_time, level_clock + paused);
+  EXPECT_EQ(swing_time, swing + paused);
+  EXPECT_EQ(effect_time, effect + paused);
+  EXPECT_EQ(hero_frame_time, walk + paused);
+  EXPECT_EQ(attack_time, attack + paused);
+  EXPECT_EQ(spawn_time, spawn + paused);
+  EXPECT_EQ(slimes[0].cell_time, cells[0] + paused);
+  EXPECT_EQ(slimes[2].cell_time, cells[2] + paused);
   EXPECT_EQ(slimes[1].cell_time, cells[1]);
 }
 
@@ -147,12 +147,12 @@ TEST_F(PauseTest, ZOnGameAndPTogetherResumeOnce) {
   StartPlay();
   Pause();
   PointAt(kResume);
-  const int level_clock = level_time;
+  const Tick level_clock = level_time;
   HeadlessAdvanceMs(5000);
-  const int paused = TicksSince(pause_start);
+  const Tick paused = TicksSince(pause_start);
   Frame({kKeyZ, kKeyP});
   EXPECT_EQ(battle_mode, kModePlay);
-  EXPECT_EQ(level_time, TickPlus(level_clock, paused));
+  EXPECT_EQ(level_time, level_clock + paused);
 }
 
 TEST_F(PauseTest, LevelRisesAfterTheRestOfItsTimeOnceResumed) {
@@ -164,10 +164,10 @@ TEST_F(PauseTest, LevelRisesAfterTheRestOfItsTimeOnceResumed) {
   HeadlessAdvanceMs(60000);
   Frame();
   Frame({kKeyP});
-  const int resumed = NowMs();
+  const Tick resumed = NowMs();
   ASSERT_EQ(level, 1);
   while (level == 1) Frame();
-  const int after = TicksSince(resumed);
+  const Tick after = TicksSince(resumed);
   EXPECT_GE(after, 3000);
   EXPECT_LE(after, 3000 + 34);
 }
@@ -178,7 +178,7 @@ TEST_F(PauseTest, CoolDownAndBarGoOnFromWhereTheyStopped) {
   hero_x = 400;
   hero_y = 300;
   Frame({kKeyZ});
-  const int attack = attack_time;
+  const Tick attack = attack_time;
   HeadlessAdvanceMs(2000 - TicksSince(attack));
   Frame({kKeyP});  // two thirds into the 3000 ms cool-down
   HeadlessAdvanceMs(60000);
@@ -190,8 +190,8 @@ TEST_F(PauseTest, CoolDownAndBarGoOnFromWhereTheyStopped) {
   EXPECT_EQ(Shown(390 + 25, 292), orange);
   EXPECT_NE(Shown(390 + 29, 292), orange);
   // Z kept down attacks again a little over 1000 ms of play later.
-  const int start = NowMs();
-  const int before = attack_time;
+  const Tick start = NowMs();
+  const Tick before = attack_time;
   while (attack_time == before) {
     spawn_time = NowMs();
     Frame({kKeyZ});
@@ -235,7 +235,7 @@ TEST_F(PauseTest, ShopVisitCountsAsPausedAndReturnsToTheOverlay) {
   StartPlay();
   Pause();
   PointAt(kShop);
-  const int level_clock = level_time;
+  const Tick level_clock = level_time;
   Frame({kKeyZ});
   EXPECT_FALSE(battle_on);
   EXPECT_TRUE(shop_on);
@@ -252,10 +252,10 @@ TEST_F(PauseTest, ShopVisitCountsAsPausedAndReturnsToTheOverlay) {
   Frame();
   EXPECT_EQ(battle_mode, kModePause);
   EXPECT_EQ(pause_cursor, kShop);
-  const int paused = TicksSince(pause_start);
+  const Tick paused = TicksSince(pause_start);
   EXPECT_GT(paused, 20000);
   Frame({kKeyP});
-  EXPECT_EQ(level_time, TickPlus(level_clock, paused));
+  EXPECT_EQ(level_time, level_clock + paused);
   EXPECT_EQ(level, 1);
 }
 }  // namespace

@@ -18,8 +18,16 @@ class PlatformTest : public ::testing::Test {
   // Writes an RGBA picture (0xAARRGGBB words) as a PNG; returns its path.
   std::string WritePng(const std::string& name, int width, int height,
                        const std::vector<uint32_t>& pixels);
+  // The same with extra chunks ({type, data}) right after the header.
+  std::string WritePngWithChunks(const std::string& name, int width, int height,
+                                 const std::vector<uint32_t>& pixels,
+                                 const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks);
   // Writes a mono tone of the given length as an MP3 at 44100 Hz.
   std::string WriteMp3(const std::string& name, int milliseconds, double amplitude = 0.5);
+  // A tone of exactly frames sample frames at any MP3 rate, 1 or 2 channels,
+  // with the length tag that lets the decoder trim it to that length.
+  std::vector<uint8_t> Mp3Bytes(int rate, int channels, int frames, double amplitude = 0.5,
+                                bool length_tag = true);
   std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 
   uint32_t At(int x, int y) const { return HeadlessBackBuffer()[y * 800 + x]; }

@@ -280,7 +280,7 @@ TEST_F(ShopTest, FromThePauseOverlayXReturnsToThePausedBattle) {
   Frame();
   Tap(kKeyP);
   while (pause_cursor != 1) Tap(kKeyDown);
-  const int level_clock = level_time;
+  const Tick level_clock = level_time;
   Frame({kKeyZ});  // "ショップ"
   ASSERT_TRUE(shop_on);
   ASSERT_FALSE(battle_on);
@@ -301,10 +301,10 @@ TEST_F(ShopTest, FromThePauseOverlayXReturnsToThePausedBattle) {
   EXPECT_EQ(battle_mode, kModePause);
 
   // The resume moves the level clock on by the whole time away.
-  const int away = TicksSince(pause_start);
+  const Tick away = TicksSince(pause_start);
   Frame({kKeyP});
   ASSERT_EQ(battle_mode, kModePlay);
-  EXPECT_EQ(level_time, TickPlus(level_clock, away));
+  EXPECT_EQ(level_time, level_clock + away);
   EXPECT_EQ(level, 1);
 
   // The new attack power counts: a 2 HP slime falls to one hit. (The resume

@@ -89,7 +89,7 @@ TEST_F(SoakTest, MonkeyKeysNeverBreakTheGamesInvariants) {
       if (slimes[i].active) broken = "active slime beyond the level: " + std::to_string(i);
     if (shop_alone && Worth() != worth_before) broken = "the shop changed what the player owns";
     // attack_time holds 3000 until the first attack: "no cool-down yet", not a time.
-    for (int t : {hero_frame_time, swing_time, effect_time, attack_time == 3000 ? 0 : attack_time,
+    for (Tick t : {hero_frame_time, swing_time, effect_time, attack_time == 3000 ? 0 : attack_time,
                   spawn_time, level_time, pause_start})
       if (TicksSince(t) < -400) broken = "a timer lies in the future";
     if (CurrentTextSize() != 20 && f > 0) broken = "text size left at " + std::to_string(CurrentTextSize());

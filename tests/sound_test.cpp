@@ -75,7 +75,7 @@ TEST_F(SoundTest, LoopsRunUntilStoppedWhileBackgroundPlaysEnd) {
 
 TEST_F(SoundTest, WaitModeHoldsForTheSoundsLengthAndEndsWhenTheWindowCloses) {
   int clip = LoadClip(WriteMp3("w.mp3", 500).c_str(), 3, -1);
-  int before = NowMs();
+  Tick before = NowMs();
   EXPECT_EQ(PlayClip(clip, kPlayWait, 1), 0);
   EXPECT_NEAR(NowMs() - before, 500, 3);
   EXPECT_EQ(IsClipPlaying(clip), 0);
@@ -96,11 +96,38 @@ TEST_F(SoundTest, MissingOrBrokenFilesGiveMinusOneAndNeverWait) {
   for (const std::string& path :
        {(folder_ / "missing.mp3").string(), WriteBytes("junk.mp3", junk), WriteBytes("empty.mp3", {})})
     EXPECT_EQ(LoadClip(path.c_str(), 3, -1), -1) << path;
-  int before = NowMs();
+  Tick before = NowMs();
   EXPECT_EQ(PlayClip(-1, kPlayWait, 1), -1);
   EXPECT_EQ(NowMs(), before);
   EXPECT_EQ(StopClip(-1), -1);
   EXPECT_EQ(SetClipVolume(100, -1), -1);
   EXPECT_EQ(IsClipPlaying(-1), -1);
   EXPECT_EQ(IsClipPlaying(99), -1);
+}
+
+TEST_F(SoundTest, ShortSoundsAtEveryRateLoadOnlyIfTheyLastAFrameAndLoopSafely) {
+  // At 44100 Hz one frame at 48000 Hz is 0.92 of a frame: nothing is left
+  // to play, so the file counts as broken rather than as an empty loop.
+  for (int rate : {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}) {
+    for (int channels : {1, 2}) {
+      for (int frames : {0, 1, 2}) {
+        const std::string name =
+            std::to_string(rate) + "_" + std::to_string(channels) + "_" + std::to_string(frames) + ".mp3";
+        SCOPED_TRACE(name);
+        const int clip = LoadClip(WriteBytes(name, Mp3Bytes(rate, channels, frames)).c_str(), 3, -1);
+        if (frames * 44100 / rate == 0) {
+          EXPECT_EQ(clip, -1);
+          continue;
+        }
+        ASSERT_GE(clip, 0);
+        EXPECT_EQ(PlayClip(clip, kPlayLoop, 1), 0);
+        EXPECT_EQ(PlayClip(clip, kPlayBackground, 1), 0);
+        HeadlessAdvanceMs(20);
+        EXPECT_EQ(IsClipPlaying(clip), 1);
+        EXPECT_EQ(StopClip(clip), 0);
+        EXPECT_EQ(PlayClip(clip, kPlayWait, 1), 0);
+        EXPECT_EQ(IsClipPlaying(clip), 0);
+      }
+    }
+  }
 }

@@ -5,6 +5,7 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${PAINT}" "${ROOT}/assets/images" "${WORK}/gazou" --sheet "${WORK}/assets.png"
+                        --icons "${WORK}/icons"
                 RESULT_VARIABLE painted)
 execute_process(COMMAND "${COMPOSE}" "${ROOT}/assets/music" "${WORK}/music" --jobs 2
                 RESULT_VARIABLE composed OUTPUT_QUIET)
@@ -42,6 +43,21 @@ foreach(pair "gazou;${ROOT}/gazou" "music;${ROOT}/music" "docs;${ROOT}/docs")
       list(APPEND differ "${name}/${file}")
     endif()
   endforeach()
+endforeach()
+
+# The application icons, one folder per size.
+file(GLOB_RECURSE made_icons RELATIVE "${WORK}/icons" "${WORK}/icons/*")
+file(GLOB_RECURSE committed_icons RELATIVE "${ROOT}/data/icons" "${ROOT}/data/icons/*")
+if(NOT made_icons STREQUAL committed_icons)
+  list(APPEND differ "data/icons: made ${made_icons}, committed ${committed_icons}")
+endif()
+foreach(file IN LISTS made_icons)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/icons/${file}" "${ROOT}/data/icons/${file}"
+                  RESULT_VARIABLE same)
+  math(EXPR checked "${checked} + 1")
+  if(NOT same EQUAL 0)
+    list(APPEND differ "data/icons/${file}")
+  endif()
 endforeach()
 
 if(differ)

@@ -21,15 +21,15 @@ enum { kChoiceMenu = 0, kChoiceShop = 1, kChoiceResume = 2 };
 void Resume() {
   PlayClip(sound_unpause, kPlayBackground, 1);
   battle_mode = kModePlay;
-  const int paused = TicksSince(pause_start);
-  level_time = TickPlus(level_time, paused);
-  swing_time = TickPlus(swing_time, paused);
-  effect_time = TickPlus(effect_time, paused);
-  hero_frame_time = TickPlus(hero_frame_time, paused);
-  attack_time = TickPlus(attack_time, paused);
+  const Tick paused = TicksSince(pause_start);
+  level_time += paused;
+  swing_time += paused;
+  effect_time += paused;
+  hero_frame_time += paused;
+  attack_time += paused;
   for (int i = 0; i < level; ++i)
-    if (slimes[i].active) slimes[i].cell_time = TickPlus(slimes[i].cell_time, paused);
-  spawn_time = TickPlus(spawn_time, paused);
+    if (slimes[i].active) slimes[i].cell_time += paused;
+  spawn_time += paused;
 }
 
 void DrawPanel() {

@@ -1,6 +1,9 @@
 // One frame of play: the hero's movement, sword and cool-down bar around
 // the slime steps.
 #include "battle/battle.h"
+
+#include <algorithm>
+
 #include "platform/draw.h"
 #include "platform/sound.h"
 #include "shell/assets.h"
@@ -19,8 +22,9 @@ int CoolDownMs() { return 3000 - int(attack_speed); }
 void DrawCoolDownBar() {
   const int c = CoolDownMs();
   DrawRect(int(hero_x - 10), int(hero_y - 8), int(hero_x + 30), int(hero_y - 5), colour_black, 1);
-  // 64-bit product: after a long time away e * 40 would not fit an int.
-  const long long fill = (long long)TicksSince(attack_time) * 40 / c;
+  // After a long time away the fill runs off the window's right edge: any
+  // width past it draws the same, and keeps the sum well inside an int.
+  const long long fill = std::min<Tick>(TicksSince(attack_time) * 40 / c, 1000);
   DrawRect(int(hero_x - 10), int(hero_y - 8), int((hero_x - 10) + double(fill)), int(hero_y - 5),
            colour_orange, 1);
   if (TicksSince(attack_time) / c >= 1) bar_on = false;

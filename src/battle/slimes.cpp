@@ -69,7 +69,7 @@ void HitSlimes() {
     s.hp -= attack_power;
     if (s.hp <= 0) {
       s.active = false;
-      money += (level / 10 + 1) * 50;
+      AddMoney((level / 10 + 1) * 50);
     }
   }
 }

@@ -8,6 +8,10 @@ struct WindowRequest {
   int height = 600;
   int refresh_rate = 60;
   const char* title = "";
+  // The player's choices: start in full screen; the window's size as a
+  // whole multiple of the picture (the picture itself stays 800 x 600).
+  bool full_screen = false;
+  int scale = 1;
 };
 
 // Opens the window, audio device and keyboard. 0 or -1.
@@ -17,7 +21,8 @@ void BackendStop();
 int BackendPump();
 // Shows 800 x 600 pixels of 0x00RRGGBB and waits for the next refresh.
 void BackendPresent(const uint32_t* pixels);
-// Key state indexed by DirectInput scan code.
+// Key state indexed by DirectInput scan code, gamepads included (as the
+// keys their buttons stand for).
 void BackendReadKeys(signed char snapshot[256]);
 // Milliseconds since BackendStart, never going backwards.
 int64_t BackendMs();

@@ -1,26 +1,44 @@
 // File decoders behind LoadSprite and LoadClip, usable on bytes alone (so
-// they can be fuzzed). Internal to the platform layer.
+// they can be fuzzed), with the limits on what one asset may cost. Internal
+// to the platform layer.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
+
+enum class Decoded { kOk, kBroken, kTooLarge };
 
 struct DecodedImage {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> rgba;  // 0xAARRGGBB, row after row
+  std::vector<uint32_t> rgba;  // 0xAARRGGBB, row after row, colours as stored
 };
+
+// Pictures: no side longer than this, and no more pixels than a 4096
+// square (a damaged header can claim gigapixels).
+constexpr int kMaxPictureSide = 8192;
+constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
+constexpr size_t kMaxPictureFileBytes = size_t(32) << 20;
+
+Decoded DecodePng(const uint8_t* data, size_t size, DecodedImage& out);
 
 struct DecodedSound {
   int rate = 0;
   std::vector<int16_t> samples;  // stereo, interleaved
 };
 
-bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out);
-bool DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out);
-// Linear resampling of interleaved stereo to another rate.
-void ResampleStereo(DecodedSound& sound, int rate);
+// Sounds: longer than any of the game's, counted in playing time whatever
+// the rate, and a file size no ten-minute MP3 comes near.
+constexpr int kMaxSoundSeconds = 600;
+constexpr size_t kMaxSoundFileBytes = size_t(32) << 20;
+// Most stereo frames a sound at this rate may hold.
+size_t MaxSoundFrames(int rate);
+// Frames to make room for before decoding: what the file's length tag
+// says, but never more than its bytes can hold or a sound may last.
+size_t DecodeRoomFrames(size_t file_bytes, int64_t tagged_frames, int rate);
 
-// Maps the asset lists' '\' separator to '/' and reads the whole file.
-bool ReadAssetFile(const char* path, std::vector<uint8_t>& bytes);
+// kTooLarge: longer than kMaxSoundSeconds.
+Decoded DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out);
+// Linear resampling of interleaved stereo to another rate. May leave no
+// frame at all from a very short sound.
+void ResampleStereo(DecodedSound& sound, int rate);

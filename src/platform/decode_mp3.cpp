@@ -1,6 +1,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -8,8 +9,11 @@
 #include "decode.h"
 
 namespace {
-// Longer than any sound of the game: a damaged stream cannot claim more.
-constexpr size_t kMaxFrames = size_t(44100) * 600;
+// The densest standard MP3 (8 kbit/s at 24 kHz) holds 24 frames a byte.
+constexpr size_t kMostFramesPerByte = 24;
+// Room the decoder is handed per read, in samples: more than one MP3
+// frame gives.
+constexpr size_t kReadRoom = 8192;
 
 struct Reader {
   const uint8_t* data;
@@ -35,12 +39,20 @@ off_t SeekCallback(void* handle, off_t offset, int whence) {
 }
 }  // namespace
 
-bool DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
+size_t MaxSoundFrames(int rate) { return size_t(kMaxSoundSeconds) * size_t(std::max(rate, 0)); }
+
+size_t DecodeRoomFrames(size_t file_bytes, int64_t tagged_frames, int rate) {
+  size_t room = file_bytes <= SIZE_MAX / kMostFramesPerByte ? file_bytes * kMostFramesPerByte : SIZE_MAX;
+  if (tagged_frames > 0) room = std::min(room, size_t(tagged_frames));
+  return std::min(room, MaxSoundFrames(rate));
+}
+
+Decoded DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
   static std::once_flag init;
   std::call_once(init, [] { mpg123_init(); });
   int err = 0;
   mpg123_handle* mh = mpg123_new(nullptr, &err);
-  if (!mh) return false;
+  if (!mh) return Decoded::kBroken;
   // Gapless decoding trims the encoder's delay and padding so loops join.
   mpg123_param(mh, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0);
   mpg123_format_none(mh);
@@ -52,46 +64,49 @@ bool DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
   long rate = 0;
   int channels = 0, encoding = 0;
   ok = ok && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK;
+  Decoded result = ok ? Decoded::kOk : Decoded::kBroken;
   std::vector<int16_t> samples;
   if (ok) {
-    // With the encoder's length tag the decoder knows the exact length up
-    // front: decode straight into a buffer of that size. Without it, or
-    // past it, the buffer grows.
-    // A little slack lets the decoder report its end without a regrowth.
-    const off_t known = mpg123_length(mh);
-    samples.resize(known > 0 && size_t(known) <= kMaxFrames ? size_t(known) * 2 + 8192 : 1 << 20);
+    // With the encoder's length tag the decoder knows the length up front,
+    // but a tag can lie: it only narrows what the bytes could hold. Past
+    // that the buffer grows, up to the longest sound allowed.
+    const size_t most = MaxSoundFrames(int(rate)) * 2;
+    samples.resize(DecodeRoomFrames(size, mpg123_length(mh), int(rate)) * 2 + kReadRoom);
     size_t used = 0;
     for (;;) {
-      if (samples.size() - used < 8192) samples.resize(samples.size() * 2);
+      if (samples.size() - used < kReadRoom) samples.resize(std::min(samples.size() * 2, most + kReadRoom));
       size_t done = 0;
       int rc = mpg123_read(mh, reinterpret_cast<unsigned char*>(samples.data() + used),
                            (samples.size() - used) * 2, &done);
       used += done / 2;
-      if (used / 2 > kMaxFrames) {
-        ok = false;
+      if (used > most) {
+        result = Decoded::kTooLarge;
         break;
       }
       if (rc == MPG123_DONE) break;
       if (rc == MPG123_NEW_FORMAT) continue;
       if (rc != MPG123_OK) {
-        ok = false;
+        result = Decoded::kBroken;
         break;
       }
     }
-    samples.resize(used);
+    samples.resize(used & ~size_t(1));
   }
   mpg123_close(mh);
   mpg123_delete(mh);
-  if (!ok || samples.size() < 2) return false;
-  samples.resize(samples.size() & ~size_t(1));
+  if (result == Decoded::kOk && samples.empty()) result = Decoded::kBroken;
+  if (result != Decoded::kOk) return result;
+  // Room the decode did not fill goes back, unless it is only the slack
+  // kept for the last read (not worth copying a whole sound for).
+  if (samples.capacity() - samples.size() > 2 * kReadRoom) samples.shrink_to_fit();
   out.rate = int(rate);
   out.samples = std::move(samples);
-  return true;
+  return Decoded::kOk;
 }
 
 void ResampleStereo(DecodedSound& sound, int rate) {
-  if (sound.rate == rate || sound.rate <= 0 || rate <= 0) return;
   size_t in_frames = sound.samples.size() / 2;
+  if (sound.rate == rate || sound.rate <= 0 || rate <= 0 || in_frames == 0) return;
   size_t out_frames = size_t(double(in_frames) * rate / sound.rate);
   std::vector<int16_t> out(out_frames * 2);
   double step = double(sound.rate) / rate;
@@ -107,20 +122,4 @@ void ResampleStereo(DecodedSound& sound, int rate) {
   }
   sound.samples = std::move(out);
   sound.rate = rate;
-}
-
-bool ReadAssetFile(const char* path, std::vector<uint8_t>& bytes) {
-  if (!path) return false;
-  std::string name(path);
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  unsigned char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
 }

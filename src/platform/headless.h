@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "gamepad.h"
+
 // Start or restart a fresh platform session: clock at 0, no keys, the
 // window open, the fixed seed, StartPlatform succeeding.
 void HeadlessReset();
@@ -19,6 +21,12 @@ int64_t HeadlessElapsedMs();
 
 // Keys (DirectInput scan codes) down from now on, until changed.
 void HeadlessSetKeys(const std::vector<int>& codes);
+
+// Gamepads, as a player plugs them in and out while the game runs: a pad
+// plugged in under an id holds nothing until given a state.
+void HeadlessPlugPad(int id);
+void HeadlessSetPad(int id, const PadState& state);
+void HeadlessUnplugPad(int id);
 
 // The window: closing makes PumpMessages give -1 from then on.
 void HeadlessCloseWindow();

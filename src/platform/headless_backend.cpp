@@ -3,6 +3,7 @@
 // moves it; sound is mixed as time moves.
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "backend.h"
 #include "headless.h"
@@ -24,6 +25,7 @@ signed char keys[256];
 uint32_t presented[kScreenW * kScreenH];
 std::vector<int16_t> captured;
 std::function<void()> pump_hook;
+std::map<int, PadState> pads;
 
 void MixUpTo(int64_t us) {
   int64_t target = us * kRate / 1000000;
@@ -54,6 +56,7 @@ void HeadlessReset() {
   capture = false;
   captured.clear();
   pump_hook = nullptr;
+  pads.clear();
   std::memset(keys, 0, sizeof keys);
   std::memset(presented, 0, sizeof presented);
 }
@@ -68,6 +71,14 @@ void HeadlessSetKeys(const std::vector<int>& codes) {
   for (int code : codes)
     if (code >= 0 && code < 256) keys[code] = 1;
 }
+
+void HeadlessPlugPad(int id) { pads[id] = PadState{}; }
+
+void HeadlessSetPad(int id, const PadState& state) {
+  if (auto pad = pads.find(id); pad != pads.end()) pad->second = state;
+}
+
+void HeadlessUnplugPad(int id) { pads.erase(id); }
 
 void HeadlessCloseWindow() { closed = true; }
 void HeadlessOnPump(std::function<void()> hook) { pump_hook = std::move(hook); }
@@ -99,7 +110,10 @@ void BackendPresent(const uint32_t* pixels) {
   Advance(next - clock_us);
 }
 
-void BackendReadKeys(signed char snapshot[256]) { std::memcpy(snapshot, keys, 256); }
+void BackendReadKeys(signed char snapshot[256]) {
+  std::memcpy(snapshot, keys, 256);
+  for (const auto& [id, pad] : pads) AddPadKeys(pad, snapshot);
+}
 int64_t BackendMs() { return clock_us / 1000; }
 void BackendSleepMs(int ms) { Advance(int64_t(ms) * 1000); }
 uint64_t BackendSeed() { return kSeed; }

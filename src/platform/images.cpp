@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "asset_files.h"
 #include "backend.h"
 #include "decode.h"
 #include "draw.h"
@@ -12,6 +14,8 @@
 namespace {
 std::vector<Image> images;
 uint32_t colour_key = 0;  // 0x00RRGGBB
+
+static_assert(kMaxPictureSide <= INT16_MAX, "runs keep their columns in 16 bits");
 
 void FindRuns(Image& image) {
   image.runs.clear();
@@ -53,7 +57,16 @@ int AddImage(const DecodedImage& source, int left, int top, int width, int heigh
 
 bool LoadPngFile(const char* path, DecodedImage& out) {
   std::vector<uint8_t> bytes;
-  return ReadAssetFile(path, bytes) && DecodePng(bytes.data(), bytes.size(), out);
+  if (!ReadAssetFile(path, kMaxPictureFileBytes, bytes)) return false;
+  switch (DecodePng(bytes.data(), bytes.size(), out)) {
+    case Decoded::kOk: return true;
+    case Decoded::kTooLarge:
+      ReportUnusableAsset(path, ("larger than " + std::to_string(kMaxPictureSide) + " pixels a side or " +
+                                 std::to_string(kMaxPicturePixels >> 20) + " megapixels")
+                                    .c_str());
+      return false;
+    default: ReportUnusableAsset(path, "not a PNG picture"); return false;
+  }
 }
 
 // Working space for the per-column table of a stretched draw.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "asset_files.h"
 #include "backend.h"
 #include "clock.h"
 #include "draw.h"
@@ -39,6 +40,13 @@ int RequestScreenMode(int width, int height, int colour_bits, int refresh_rate) 
 
 int UseWindowedMode(int /*flag*/) { return 0; }
 
+int UsePlayerDisplay(int full_screen, int scale) {
+  if (scale < 1 || scale > 16) return -1;
+  request.full_screen = full_screen != 0;
+  request.scale = scale;
+  return 0;
+}
+
 int SetWindowTitle(const char* text) {
   title = text ? text : "";
   return 0;
@@ -49,6 +57,7 @@ int StartPlatform() {
   request.title = title.c_str();
   if (BackendStart(request) != 0) return -1;
   random_state = BackendSeed();
+  ResetAssetReport();
   OpenFont();
   SetColourKey(0, 0, 0);
   SetBlend(kBlendNone, 0);
@@ -58,7 +67,12 @@ int StartPlatform() {
 
 int TargetBackBuffer(int target) { return started && target == -2 ? 0 : -1; }
 
-int PumpMessages() { return started ? BackendPump() : -1; }
+int PumpMessages() {
+  if (!started) return -1;
+  // The frame loop begins once start-up has loaded everything.
+  ReportIfNoAssetFound();
+  return BackendPump();
+}
 
 int PresentFrame() {
   if (!started) return -1;
@@ -76,7 +90,7 @@ int StopPlatform() {
   return 0;
 }
 
-int NowMs() { return started ? int(BackendMs() & 0x7FFFFFFF) : 0; }
+Tick NowMs() { return started ? BackendMs() : 0; }
 
 int RandomInt(int max) {
   if (max < 0) return 0;

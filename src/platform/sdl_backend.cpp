@@ -8,8 +8,7 @@
 // vsync switched off) the window's own surface takes the frames and a
 // sleep to the next refresh deadline paces them.
 #include <SDL.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +19,16 @@
 #include "backend.h"
 #include "mixer.h"
 #include "raster.h"
+#include "sdl_display.h"
+#include "sdl_gamepad.h"
 #include "sdl_keymap.h"
+#include "single_copy.h"
 
 namespace {
 constexpr int kRate = 44100;
 
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
-int instance_socket = -1;
 bool closed = false;
 bool active = true;
 uint64_t start_ticks = 0;
@@ -37,24 +38,8 @@ timespec next_deadline{};
 // sounds still take their real time.
 int64_t silent_mixed_frames = 0;
 int dik_of_scancode[SDL_NUM_SCANCODES];
-
-// One copy per user and display: an abstract socket named after the
-// caption. The kernel drops it when the process ends, killed or not.
-bool ClaimSingleInstance(const char* title) {
-  instance_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (instance_socket < 0) return true;  // cannot tell; let the game run
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const char* display = SDL_getenv("DISPLAY");
-  std::string name = std::string(title) + ":" + std::to_string(getuid()) + ":" + (display ? display : "");
-  name = name.substr(0, sizeof address.sun_path - 2);
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (bind(instance_socket, reinterpret_cast<sockaddr*>(&address), length) == 0) return true;
-  close(instance_socket);
-  instance_socket = -1;
-  return false;
-}
+// Whether the window holds a frame of ours to show again.
+bool frame_shown = false;
 
 bool OnRealDisplay() {
   // With no display SDL falls back to drawing off screen, where nobody
@@ -83,6 +68,20 @@ bool OpenVideo() {
   return false;
 }
 
+// ALSA reports every failed probe (about ten lines at each start on a
+// machine without a sound card) through an error handler of its own. SDL
+// loads the library at run time; loading it here first, and keeping it
+// loaded, gives SDL this same copy with a silent handler in place.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(QuietAlsaHandler);
+}
+
 void AudioCallback(void*, Uint8* stream, int bytes) {
   MixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
@@ -96,6 +95,7 @@ bool OpenAudio() {
   want.callback = AudioCallback;
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio == 0) {
+    std::fprintf(stderr, "ヴェルミナサーガ: sound is off: no sound device could be opened\n");
     // No sound card: the dummy driver still runs the callback in real time.
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") == 0) audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -170,6 +170,7 @@ bool StartVsyncProbe() {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 kScreenW, kScreenH);
   if (texture) {
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     probe_count = 0;
     probe_blocked = probe_cpu = 0;
     return true;
@@ -191,7 +192,8 @@ bool UseWindowSurface() {
 void PresentThroughRenderer(const uint32_t* pixels) {
   const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   SDL_UpdateTexture(texture, nullptr, pixels, kScreenW * 4);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  const SDL_Rect target = ScaledTarget(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
   SDL_RenderPresent(renderer);
   const double blocked = Seconds(CLOCK_MONOTONIC) - wall0;
@@ -214,11 +216,27 @@ void PresentThroughRenderer(const uint32_t* pixels) {
   PaceBySleeping();
 }
 
+// Puts the frame presented last back on screen at once: a window moved
+// away from over ours leaves its picture behind otherwise, and while the
+// game is held or waits for a sound no new frame comes to cover it.
+void ShowLastFrame() {
+  if (!window || !frame_shown) return;
+  if (presenter != Presenter::kSurface) {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  } else {
+    SDL_UpdateWindowSurface(window);
+  }
+}
+
 void HandleEvent(const SDL_Event& e) {
+  HandleDisplayKeys(window, e);
+  HandleGamepadEvent(e);
   if (e.type == SDL_QUIT) closed = true;
   if (e.type != SDL_WINDOWEVENT) return;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: ShowLastFrame(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: active = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -229,7 +247,10 @@ void HandleEvent(const SDL_Event& e) {
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
-  if (!ClaimSingleInstance(request.title)) return -1;
+  if (!ClaimSingleCopy(request.title)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: a copy of the game is already running on this screen.\n");
+    return -1;
+  }
   // The window-surface path: a tenth of the cost of GL under software GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -237,8 +258,7 @@ int BackendStart(const WindowRequest& request) {
     BackendStop();
     return -1;
   }
-  window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            request.width, request.height, SDL_WINDOW_SHOWN);
+  window = OpenGameWindow(request);
   presenter = StartVsyncProbe() ? Presenter::kProbing : Presenter::kSurface;
   if (!window || (presenter == Presenter::kSurface && !UseWindowSurface())) {
     std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
@@ -246,8 +266,10 @@ int BackendStart(const WindowRequest& request) {
     return -1;
   }
   SDL_DisableScreenSaver();
+  SilenceAlsa();
   SDL_InitSubSystem(SDL_INIT_AUDIO);
   OpenAudio();
+  OpenGamepads();
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) dik_of_scancode[s] = DirectInputCode(s);
   SDL_DisplayMode mode;
   int refresh = 60;
@@ -255,6 +277,7 @@ int BackendStart(const WindowRequest& request) {
   frame_ns = 1000000000 / refresh;
   closed = false;
   active = true;
+  frame_shown = false;
   silent_mixed_frames = 0;
   start_ticks = SDL_GetTicks64();
   RestartPacer();
@@ -268,11 +291,11 @@ void BackendStop() {
   renderer = nullptr;
   if (audio) SDL_CloseAudioDevice(audio);
   audio = 0;
+  CloseGamepads();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
-  if (instance_socket >= 0) close(instance_socket);
-  instance_socket = -1;
+  ReleaseSingleCopy();
 }
 
 int BackendPump() {
@@ -291,12 +314,9 @@ int BackendPump() {
 
 void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
+  frame_shown = true;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
-  if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-    SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
-    SDL_UpdateWindowSurface(window);
-  }
+  PresentScaledOnSurface(window, pixels);
   PaceBySleeping();
 }
 
@@ -305,6 +325,7 @@ void BackendReadKeys(signed char snapshot[256]) {
   const Uint8* state = SDL_GetKeyboardState(&count);
   for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s)
     if (state[s] && dik_of_scancode[s] >= 0) snapshot[dik_of_scancode[s]] = 1;
+  ReadGamepads(snapshot);
 }
 
 int64_t BackendMs() { return int64_t(SDL_GetTicks64() - start_ticks); }

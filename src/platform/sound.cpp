@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "asset_files.h"
 #include "backend.h"
 #include "decode.h"
 #include "mixer.h"
@@ -56,6 +58,7 @@ void MixAudio(int16_t* out, int frames) {
     for (Clip& clip : clips) {
       const std::vector<int16_t>& data = *clip.samples;
       const size_t length = data.size() / 2;
+      if (length == 0) continue;  // nothing to play, not even looped
       for (Instance& in : clip.instances) {
         for (int i = 0; i < n && in.playing; ++i) {
           if (in.frame >= length) {
@@ -84,9 +87,21 @@ void ReleaseClips() {
 
 int LoadClip(const char* path, int instances, int /*option*/) {
   std::vector<uint8_t> bytes;
+  if (!ReadAssetFile(path, kMaxSoundFileBytes, bytes)) return -1;
   DecodedSound sound;
-  if (!ReadAssetFile(path, bytes) || !DecodeMp3(bytes.data(), bytes.size(), sound)) return -1;
-  ResampleStereo(sound, BackendAudioRate());
+  const Decoded decoded = DecodeMp3(bytes.data(), bytes.size(), sound);
+  bytes = {};
+  if (decoded == Decoded::kTooLarge) {
+    ReportUnusableAsset(path, ("longer than " + std::to_string(kMaxSoundSeconds) + " s").c_str());
+    return -1;
+  }
+  if (decoded == Decoded::kOk) ResampleStereo(sound, BackendAudioRate());
+  // A sound too short to last one frame at the device's rate is as broken
+  // as one that cannot be decoded.
+  if (decoded != Decoded::kOk || sound.samples.empty()) {
+    ReportUnusableAsset(path, "not an MP3 sound");
+    return -1;
+  }
   Clip clip;
   clip.samples = std::make_shared<const std::vector<int16_t>>(std::move(sound.samples));
   clip.instances.resize(size_t(std::max(1, instances)));

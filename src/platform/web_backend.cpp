@@ -12,6 +12,7 @@
 #include "backend.h"
 #include "mixer.h"
 #include "raster.h"
+#include "single_copy.h"
 
 extern "C" {
 // web_library.js
@@ -65,6 +66,7 @@ void SkipTimeAway() {
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
+  if (!ClaimSingleCopy(request.title)) return -1;
   if (WebStart(request.width, request.height, request.title) != 0) return -1;
   start_ms = emscripten_get_now();
   mixed_frames = 0;

@@ -25,8 +25,16 @@ var MoneyStorage = {
     if (window.localStorage.getItem(MoneyStorage.key) !== text) throw new Error('not stored');
   },
 
-  // The game writes its new bytes to a temporary file and renames it over
-  // Money.dat; the rename is where they reach the storage, or fail to.
+  // The game writes its new bytes to a fresh file beside Money.dat and
+  // renames it over Money.dat; the rename is where they reach the storage,
+  // or fail to (and then the game is told, and its fresh file is removed).
+  // Money.dat itself is never opened for writing: a save that would write
+  // it in place could not reach the storage, so it is refused outright.
+  isMoneyFile: function(path) {
+    var full = path.charAt(0) === '/' ? path : FS.cwd() + '/' + path;
+    return PATH.normalize(full) === MoneyStorage.path;
+  },
+
   install: function() {
     try {
       var bytes = MoneyStorage.read();
@@ -34,10 +42,17 @@ var MoneyStorage = {
     } catch (e) {
       // No storage to read: the game starts as on a first run.
     }
+    var open = FS.open;
+    FS.open = function(path, flags) {
+      var access = (typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags) & 3;
+      if (access !== 0 /* O_RDONLY */ && typeof path === 'string' && MoneyStorage.isMoneyFile(path)) {
+        throw new FS.ErrnoError(2 /* EACCES */);
+      }
+      return open.apply(FS, arguments);
+    };
     var rename = FS.rename;
     FS.rename = function(from, to) {
-      var full = to.charAt(0) === '/' ? to : FS.cwd() + '/' + to;
-      if (PATH.normalize(full) === MoneyStorage.path) {
+      if (MoneyStorage.isMoneyFile(to)) {
         try {
           MoneyStorage.write(FS.readFile(from));
         } catch (e) {

@@ -7,6 +7,11 @@
 int RequestScreenMode(int width, int height, int colour_bits, int refresh_rate);
 // 1 = windowed. Recorded only; the game always runs in a window.
 int UseWindowedMode(int flag);
+// The player's command-line choices, before StartPlatform: 1 = start in
+// full screen; scale = the window's size as a whole multiple of 800 x 600
+// (1 to 16; smaller if the screen is smaller). F11 and Alt+Enter switch
+// between the window and full screen at any time.
+int UsePlayerDisplay(int full_screen, int scale);
 // UTF-8 caption the window opens with.
 int SetWindowTitle(const char* text);
 

@@ -1,42 +1,54 @@
 #include "save/money_file.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
-#include <unistd.h>
-
+#include "platform/files.h"
 #include "shell/state.h"
 
 namespace {
 const char kMoneyPath[] = "Money.dat";
-// The new bytes go here first and are renamed over the old file only once
-// they are on the disk, so a crash or a full disk never leaves a half file.
-const char kTempPath[] = "Money.dat.tmp";
 constexpr int kNoFileMoney = 134450;
+// Another copy saving into the same folder is done within this.
+constexpr int kLockWaitMs = 2000;
 
 // What a full refund of rank - 1 units gives back: 100 + 200 + ... + (rank - 1) * 100.
 int64_t Refund(int rank) { return rank > 1 ? int64_t(rank) * (rank - 1) / 2 * 100 : 0; }
 
-bool WriteAll(const char* path, const unsigned char (&bytes)[4]) {
-  // "x": a stale or planted entry of that name makes the open fail rather
-  // than be followed or truncated in place.
-  FILE* file = std::fopen(path, "wbx");
-  if (!file) return false;
-  bool ok = std::fwrite(bytes, 1, 4, file) == 4;
-  ok = std::fflush(file) == 0 && ok;
-  ok = ok && fsync(fileno(file)) == 0;
-  ok = std::fclose(file) == 0 && ok;
-  return ok;
+// The new bytes go to a fresh file beside the old one and are renamed over
+// it only once they are on the disk, so a crash, a full disk or another
+// copy saving at the same moment never leaves a half file.
+bool ReplaceWhole(const std::string& target, const unsigned char (&bytes)[4], bool& made_none) {
+  std::string temp;
+  const FileHandle file = CreateFileBeside(target, temp);
+  made_none = file == kNoHandle;
+  if (made_none) return false;
+  bool ok = WriteAndSync(file, bytes, 4);
+  ok = CloseFileHandle(file) && ok;
+  ok = ok && RenameOver(temp, target);
+  if (!ok) {
+    RemoveFile(temp);
+    return false;
+  }
+  // A power cut after "saved" must not bring the old file back.
+  return SyncFolderOf(target);
+}
+
+// A folder that takes no new file, while the file itself may be written:
+// the 4 bytes go over the old ones where they are.
+bool OverwriteInPlace(const std::string& target, const unsigned char (&bytes)[4]) {
+  const FileHandle file = OpenPlainFileForWriting(target);
+  if (file == kNoHandle) return false;
+  const bool ok = WriteAndSync(file, bytes, 4);
+  return CloseFileHandle(file) && ok;
 }
 }  // namespace
 
 void LoadMoney() {
   money = kNoFileMoney;
-  FILE* file = std::fopen(kMoneyPath, "rb");
-  if (!file) return;
+  // A pipe, device or folder by that name is no money file.
   unsigned char bytes[4];
-  const size_t got = std::fread(bytes, 1, 4, file);
-  std::fclose(file);
+  const int got = ReadPlainFile(kMoneyPath, bytes, 4);
   // A file cut short is damaged: it counts as no file and is left as it is.
   if (got != 4) return;
   const uint32_t raw = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -48,13 +60,26 @@ bool SaveMoney() {
   // Upgrades are not stored: the file holds what they would sell back for.
   const int64_t total = int64_t(money) + Refund(power_rank) + Refund(rate_rank) +
                         Refund(range_rank) + Refund(move_rank) + Refund(life_rank);
-  const uint32_t savemoney = uint32_t(total);
+  // Never less than the player had, however much that is: the sum stops at
+  // the largest amount the 4 bytes hold.
+  const uint32_t savemoney = uint32_t(int32_t(total > kMostMoney ? kMostMoney : total));
   const unsigned char bytes[4] = {uint8_t(savemoney), uint8_t(savemoney >> 8),
                                   uint8_t(savemoney >> 16), uint8_t(savemoney >> 24)};
 
-  // A temporary left by a save that was cut off is ours to replace.
-  unlink(kTempPath);
-  if (WriteAll(kTempPath, bytes) && std::rename(kTempPath, kMoneyPath) == 0) return true;
-  unlink(kTempPath);
-  return false;
+  // Through a link, the file it points to is the one saved; the link stays.
+  const std::string target = FinalTarget(kMoneyPath);
+  if (target.empty()) return false;
+  // One copy of the game saves into a folder at a time.
+  const FileHandle lock = LockFolderOf(target, kLockWaitMs);
+  if (lock == kNoHandle) return false;
+  bool saved = false;
+  // Anything but a plain file by that name is not ours to replace.
+  const FileKind kind = KindOfFile(target);
+  if (kind != FileKind::kOther) {
+    bool made_none = false;
+    saved = ReplaceWhole(target, bytes, made_none);
+    if (made_none && kind == FileKind::kRegular) saved = OverwriteInPlace(target, bytes);
+  }
+  CloseFileHandle(lock);
+  return saved;
 }

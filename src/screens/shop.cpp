@@ -51,7 +51,7 @@ MenuEntry shop_entries[kKinds] = {
 };
 int shop_price[kKinds];  // selected row: total for shop_qty units; others: one unit
 int shop_qty = 1;
-int qty_step_time;
+Tick qty_step_time;
 int shop_notice;
 
 int RowY(int kind) { return 60 + 96 * kind; }
@@ -156,7 +156,7 @@ void SellEverything() {
     int& rank = *kUpgrades[k].rank;
     while (rank > 1) {
       --rank;
-      money += rank * kUnitPrice;
+      AddMoney(rank * kUnitPrice);
       GrowStat(k, -1);
     }
   }

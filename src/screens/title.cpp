@@ -26,15 +26,17 @@ Spot troop[kTroopSize];
 // Three walk-cycle offsets, one per group; a slime's group is its index mod
 // 3, so neighbours step out of time with each other.
 int slime_phase[3];
-int slime_phase_time;
+Tick slime_phase_time;
 
 bool lone1_on, lone2_on, lone3_on;
 bool walk1_on, walk2_on, walk3_on, walk4_on, exit_on;
 bool hero_mirror;
 bool bubble1_on;
-int bubble1_cell, bubble1_time;
+int bubble1_cell;
+Tick bubble1_time;
 bool bubble2_on, bubble2_shown;
-int bubble2_cell, bubble2_time;
+int bubble2_cell;
+Tick bubble2_time;
 
 // Everything a visit starts from, except the music and the slime clock.
 void SetUpPrologue() {
@@ -101,7 +103,7 @@ void MoveHero() {
       hero_x -= 1;
       bubble2_on = true;
       // The second bubble waits half a second before its first cell.
-      bubble2_time = TickPlus(NowMs(), 400);
+      bubble2_time = NowMs() + 400;
     }
   }
   if (exit_on) {

@@ -9,21 +9,29 @@ int power_rank, rate_rank, range_rank, move_rank, life_rank;
 
 int money, level, life_left;
 
+void AddMoney(long long yen) {
+  const long long sum = (long long)money + yen;
+  money = sum > kMostMoney ? kMostMoney : int(sum);
+}
+
 double hero_x, hero_y;
-int hero_frame, hero_frame_time;
+int hero_frame;
+Tick hero_frame_time;
 bool swinging;
-int swing_frame, swing_time;
+int swing_frame;
+Tick swing_time;
 bool effect_on;
-int effect_frame, effect_time;
-int attack_time;
+int effect_frame;
+Tick effect_time, attack_time;
 
 int battle_mode, talk_step;
 bool talk_pending, castle_once, siren_once;
 
 Slime slimes[kSlimeCount];
-int spawn_time, level_time;
+Tick spawn_time, level_time;
 bool bar_on;
-int pause_start, pause_cursor;
+Tick pause_start;
+int pause_cursor;
 
 int menu_cursor, shop_from_pause;
 

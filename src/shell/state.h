@@ -2,6 +2,7 @@
 // run, grouped by who owns them. SetStartValues gives every one of them its
 // value for the first frame.
 #pragma once
+#include "platform/clock.h"
 
 // --- Scenes: active flags (raised by entry routines, cleared by the scene
 // itself) and the frame loop's run flags, in frame-loop order.
@@ -22,15 +23,22 @@ extern int money;      // yen
 extern int level;      // 1..100; also the number of slime records in use
 extern int life_left;  // the run is lost below 1
 
+// Adds yen (never negative) to money. The money file holds 4 bytes, so the
+// sum stops at the largest amount it can store instead of wrapping.
+constexpr int kMostMoney = 2147483647;
+void AddMoney(long long yen);
+
 // --- Hero position and animation (title prologue and battle).
 extern double hero_x, hero_y;
-extern int hero_frame, hero_frame_time;
+extern int hero_frame;
+extern Tick hero_frame_time;
 extern bool swinging;
-extern int swing_frame, swing_time;
+extern int swing_frame;
+extern Tick swing_time;
 extern bool effect_on;
 extern int effect_frame;  // 0..7, 8 = no effect shown
-extern int effect_time;
-extern int attack_time;  // 3000 until the first attack: no cool-down then
+extern Tick effect_time;
+extern Tick attack_time;  // 3000 until the first attack: no cool-down then
 
 // --- Battle modes and the two conversations.
 enum { kModePlay = 0, kModePause = 1, kModeTalk = 2 };
@@ -44,14 +52,14 @@ struct Slime {
   double x;  // left edge
   double y;  // top edge
   int cell;  // walk cell 0..2 (sheet cell 30 + cell)
-  int cell_time;
+  Tick cell_time;
   bool active;
 };
 constexpr int kSlimeCount = 100;
 extern Slime slimes[kSlimeCount];
-extern int spawn_time, level_time;
+extern Tick spawn_time, level_time;
 extern bool bar_on;
-extern int pause_start;
+extern Tick pause_start;
 extern int pause_cursor;
 
 // --- Shared between screens.

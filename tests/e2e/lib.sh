@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 start_display() {
   local fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$fd_file")"
@@ -30,9 +30,10 @@ stop_all() {
   rm -rf "$WORK"
 }
 
-# Starts the game in $WORK and waits for its window: sets GAME_PID, WID.
+# Starts the game in $WORK (with options $@) and waits for its window:
+# sets GAME_PID, WID.
 start_game() {
-  (cd "$WORK" && exec "$GAME") 2>"$WORK/stderr.txt" &
+  (cd "$WORK" && exec "$GAME" "$@") 2>"$WORK/stderr.txt" &
   GAME_PID=$!
   WID=
   for _ in $(seq 600); do

@@ -21,6 +21,9 @@ rc=$?
 [ $(( ($(date +%s%N) - start) / 1000000 )) -lt 2000 ] || fail "second copy took too long"
 [ "$(xdotool search --pid "$GAME_PID" | wc -l)" -ge 1 ] || fail "first copy lost its window"
 
+# Closed once the title is up: the limit is for a running game, not one
+# still loading its files on a busy machine.
+wait_drawn
 "$CLOSER" "$WID"
 wait_game "$EXIT_LIMIT"
 [ "$GAME_RC" = 0 ] || fail "exit code after closing: $GAME_RC"
@@ -30,6 +33,7 @@ wait_game "$EXIT_LIMIT"
 start_game
 kill -9 "$GAME_PID"; wait "$GAME_PID" 2>/dev/null
 start_game
+wait_drawn
 "$CLOSER" "$WID"
 wait_game "$EXIT_LIMIT"
 [ "$GAME_RC" = 0 ] || fail "restart after a kill: exit code $GAME_RC"

@@ -1,7 +1,9 @@
 // Any bytes as a sound file: loading gives a handle or -1, and a loaded
-// sound plays to its end without touching memory it does not own.
+// sound plays looped and once, to its end and round again, without
+// touching memory it does not own.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "fuzz_files.h"
 #include "platform/headless.h"
@@ -14,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayClip(clip, kPlayLoop, 1);
     PlayClip(clip, kPlayBackground, 1);
     HeadlessAdvanceMs(50);
+    // A loop never ends by itself, however short the sound.
+    if (IsClipPlaying(clip) != 1) std::abort();
     StopClip(clip);
   }
   return 0;

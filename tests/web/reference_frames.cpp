@@ -54,11 +54,13 @@ int main(int argc, char** argv) {
   Dump("menu");
   Tap(kKeyC);
   Dump("menu_saved");
-  // A save that cannot be written: something else holds the temporary's name.
-  fs::create_directory(work / "Money.dat.tmp");
+  // A save that cannot be written: a folder stands where the file was.
+  fs::rename(work / "Money.dat", work / "Money.dat.kept");
+  fs::create_directory(work / "Money.dat");
   Tap(kKeyC);
   Dump("menu_failed");
-  fs::remove(work / "Money.dat.tmp");
+  fs::remove(work / "Money.dat");
+  fs::rename(work / "Money.dat.kept", work / "Money.dat");
   for (int i = 0; i < 3; ++i) Tap(kKeyDown);
   Tap(kKeyZ);
   Dump("status");

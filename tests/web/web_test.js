@@ -142,6 +142,9 @@ async function main() {
     await page.evaluate(() => { window.refuseStorage = false; });
     check(await StoredMoney(page) === '320d0200', 'a refused save leaves the stored money as it was',
           await StoredMoney(page));
+    const left = await page.evaluate(() => FS.readdir('/').filter((n) => n.startsWith('Money.dat')));
+    check(left.length === 1 && left[0] === 'Money.dat', 'a refused save leaves no fresh file behind',
+          JSON.stringify(left));
 
     await Tap(page, 'ArrowDown', 3);
     await Tap(page, 'z');

@@ -1,11 +1,12 @@
 // paint_gazou: builds every picture of the game into one folder.
 //
-//   paint_gazou ASSETS_DIR OUT_DIR [--sheet SHEET.png]
+//   paint_gazou ASSETS_DIR OUT_DIR [--sheet SHEET.png] [--icons ICON_DIR]
 //   paint_gazou --zoom IN.png X Y W H SCALE OUT.png   (a close-up for checking art)
 //   paint_gazou --over BASE.png TOP.png RRGGBB X Y OUT.png   (TOP over BASE, keyed)
 //
 // ASSETS_DIR holds palette.txt and the pixel-art sources (*.txt); the large
-// pictures are drawn by code (field.cpp, panels.cpp, slash.cpp).
+// pictures are drawn by code (field.cpp, panels.cpp, slash.cpp). ICON_DIR
+// receives the application icon as hicolor/NxN/apps/<kIconName>.png.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 using namespace art;
 
 namespace {
+constexpr char kIconName[] = "net.verminasaga.VerminaSaga.png";
 
 struct Picture {
     std::string file;
@@ -145,9 +147,16 @@ int Over(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--zoom") return Zoom(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "--over") return Over(argc, argv);
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--sheet"))
-        Fail("usage: paint_gazou ASSETS_DIR OUT_DIR [--sheet SHEET.png]");
+    const char* usage = "usage: paint_gazou ASSETS_DIR OUT_DIR [--sheet SHEET.png] [--icons ICON_DIR]";
+    if (argc < 3 || argc % 2 == 0) Fail(usage);
     const fs::path assets = argv[1], out_dir = argv[2];
+    std::string sheet_path, icon_dir;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--sheet") sheet_path = argv[i + 1];
+        else if (flag == "--icons") icon_dir = argv[i + 1];
+        else Fail(usage);
+    }
 
     Palette p;
     std::string error;
@@ -177,13 +186,24 @@ int main(int argc, char** argv) {
     for (const auto& pic : pictures)
         if (!WritePng((out_dir / pic.file).string(), pic.image)) Fail("cannot write " + (out_dir / pic.file).string());
 
-    if (argc == 5) {
+    if (!sheet_path.empty()) {
         // Small pictures first on the sheet, then the large ones.
         std::vector<Picture> ordered = pictures;
         std::stable_sort(ordered.begin(), ordered.end(), [](const Picture& a, const Picture& b) {
             return (a.image.width >= 700) < (b.image.width >= 700);
         });
-        if (!WritePng(argv[4], ContactSheet(p, ordered))) Fail(std::string("cannot write ") + argv[4]);
+        if (!WritePng(sheet_path, ContactSheet(p, ordered))) Fail("cannot write " + sheet_path);
+    }
+    if (!icon_dir.empty()) {
+        const auto hero = std::find_if(pictures.begin(), pictures.end(),
+                                       [](const Picture& pic) { return pic.file == "yuusya.png"; });
+        if (hero == pictures.end()) Fail("no yuusya.png to make the icon from");
+        for (const auto& [size, icon] : PaintIcons(p, hero->image.Crop(0, 0, 32, 32), hero->key)) {
+            const std::string n = std::to_string(size);
+            const fs::path folder = fs::path(icon_dir) / "hicolor" / (n + "x" + n) / "apps";
+            fs::create_directories(folder);
+            if (!WritePng((folder / kIconName).string(), icon)) Fail("cannot write " + (folder / kIconName).string());
+        }
     }
     std::printf("paint_gazou: %zu pictures in %s\n", pictures.size(), out_dir.string().c_str());
     return 0;

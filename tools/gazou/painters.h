@@ -1,6 +1,9 @@
 // The pictures that are drawn by code from a few parameters: the grass
 // field, the forest with the castle, the panels and the sword's slash.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "palette.h"
 #include "raster.h"
 
@@ -27,5 +30,9 @@ struct PanelShape {
 constexpr int kSocketCentreX = 50, kSocketCentreY = 45, kSocketSize = 72;
 Image PaintPanelFrame(const Palette& p, const PanelShape& s, Rgb key);
 Image PaintPanelBack(const Palette& p, const PanelShape& s, Rgb key);
+
+// The application icon in each size (16 to 256 pixels square), from the
+// hero's first walk cell and its colour key.
+std::vector<std::pair<int, Image>> PaintIcons(const Palette& p, const Image& hero_cell, Rgb key);
 
 }  // namespace art

@@ -1,0 +1,43 @@
+// The player's command-line options.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/options.h"
+
+TEST(OptionsTest, ReadsFullScreenAndScaleAndRefusesTheRest) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    bool full_screen;
+    int scale;
+  } cases[] = {
+      {{}, true, false, 1},
+      {{"--fullscreen"}, true, true, 1},
+      {{"--scale", "2"}, true, false, 2},
+      {{"--scale=3", "--fullscreen"}, true, true, 3},
+      {{"--scale", "16"}, true, false, 16},
+      {{"--scale", "17"}, false, false, 1},
+      {{"--scale", "0"}, false, false, 1},
+      {{"--scale", "-1"}, false, false, 1},
+      {{"--scale", "2x"}, false, false, 1},
+      {{"--scale", "99999999999999999999"}, false, false, 1},
+      {{"--scale"}, false, false, 1},
+      {{"--scale="}, false, false, 1},
+      {{"--windowed"}, false, false, 1},
+      {{"Money.dat"}, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"vermina"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    PlayerOptions options;
+    std::string error;
+    const bool ok = ReadOptions(int(argv.size()), argv.data(), options, error);
+    const std::string shown = argv.size() > 1 ? argv[1] : "(none)";
+    EXPECT_EQ(ok, c.ok) << shown;
+    EXPECT_EQ(ok, error.empty()) << shown;
+    if (!ok) continue;
+    EXPECT_EQ(options.full_screen, c.full_screen) << shown;
+    EXPECT_EQ(options.scale, c.scale) << shown;
+  }
+}
