@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything and runs every test; then
-# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the whole suite once more (with a shorter soak).
+# Installs what the tests need, builds everything and runs every test; builds
+# the browser version and plays it in headless chromium; then builds again
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
+# suite once more (with a shorter soak).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
@@ -14,6 +15,9 @@ echo "== build and test"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERMINA_WERROR=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure)
+
+echo "== browser build and test"
+bash "$root/scripts/test-web.sh" "$root/build"
 
 echo "== build and test with sanitizers"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERMINA_WERROR=ON \

@@ -1,11 +1,6 @@
-// Text in IPAGothic (or any fixed-pitch face with Japanese glyphs), rendered
-// 1-bit and cached per size and character. Where the face comes from is the
-// system's business (font_face.h).
+// Text in the game's fixed-pitch Japanese face: 1-bit glyphs from the glyph
+// source, cached per size and character as runs of ink.
 #include "text.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cstdarg>
@@ -16,7 +11,7 @@
 #include <vector>
 
 #include "draw_list.h"
-#include "font_face.h"
+#include "glyph_source.h"
 #include "raster.h"
 #include "text_internal.h"
 
@@ -35,37 +30,17 @@ struct SizedFont {
   std::unordered_map<char32_t, Glyph> glyphs;
 };
 
-FT_Library library = nullptr;
-FT_Face face = nullptr;
+bool font_open = false;
 bool font_tried = false;
 int text_size = 16;
 std::map<int, SizedFont> fonts;
 int glyphs_made = 0;
 
-}  // namespace
-
-bool OpenFont() {
-  if (font_tried) return face != nullptr;
-  font_tried = true;
-  if (FT_Init_FreeType(&library) != 0 || !OpenFontFace(library, &face)) {
-    std::fprintf(stderr, "ヴェルミナサーガ: no Japanese fixed-pitch font found; text is not drawn. %s\n",
-                 kFontAdvice);
-    face = nullptr;
-    return false;
-  }
-  return true;
-}
-
-namespace {
-
 SizedFont& FontFor(int size) {
   auto it = fonts.find(size);
   if (it != fonts.end()) return it->second;
   SizedFont& font = fonts[size];
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-  // Ascent scaled so that ascent + descent fill exactly the character height.
-  double asc = face->ascender, desc = -face->descender;
-  font.ascent = asc + desc > 0 ? int(size * asc / (asc + desc) + 0.5) : size;
+  font.ascent = GlyphAscent(size);
   return font;
 }
 
@@ -74,26 +49,21 @@ const Glyph& GlyphFor(SizedFont& font, int size, char32_t code) {
   if (it != font.glyphs.end()) return it->second;
   Glyph& glyph = font.glyphs[code];
   ++glyphs_made;
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-  if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return glyph;
-  // The advance decides the cell: half-width characters take half a cell.
-  glyph.half = face->glyph->advance.x < size * 64 * 3 / 4;
-  if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-    FT_Outline_Embolden(&face->glyph->outline, size * 64 / 40);  // weight about 600
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return glyph;
-  const FT_Bitmap& bm = face->glyph->bitmap;
-  glyph.left = face->glyph->bitmap_left;
-  glyph.top = face->glyph->bitmap_top;
+  GlyphBitmap bitmap;
+  if (!RasteriseGlyph(size, code, bitmap)) return glyph;
+  glyph.half = bitmap.half;
+  glyph.left = bitmap.left;
+  glyph.top = bitmap.top;
   // Kept as runs of ink, so drawing is a few fills per row.
-  auto ink = [&](int r, int c) { return (bm.buffer[r * bm.pitch + (c >> 3)] >> (7 - (c & 7))) & 1; };
-  for (int r = 0; r < int(bm.rows); ++r) {
-    for (int c = 0; c < int(bm.width);) {
+  auto ink = [&](int r, int c) { return bitmap.ink[size_t(r) * bitmap.width + c]; };
+  for (int r = 0; r < bitmap.rows; ++r) {
+    for (int c = 0; c < bitmap.width;) {
       if (!ink(r, c)) {
         ++c;
         continue;
       }
       int begin = c;
-      while (c < int(bm.width) && ink(r, c)) ++c;
+      while (c < bitmap.width && ink(r, c)) ++c;
       glyph.runs.push_back({int16_t(r), int16_t(begin), int16_t(c)});
     }
   }
@@ -113,6 +83,12 @@ char32_t NextCodePoint(const unsigned char*& s) {
   return code;
 }
 }  // namespace
+
+bool OpenFont() {
+  if (!font_tried) font_open = OpenGlyphSource();
+  font_tried = true;
+  return font_open;
+}
 
 int TextAdvance(const char* text) {
   int units = 0;

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The browser build's test: builds it (scripts/web.sh --build-only), makes
+# the native reference frames with the headless backend, and plays the page
+# in Debian's headless chromium through puppeteer-core.
+# Usage: test-web.sh [NATIVE_BUILD_DIR]   (default build/, configured if missing)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+native=${1:-$root/build}
+. "$root/scripts/packages.sh"
+
+# shellcheck disable=SC2086
+install_missing $WEB_TEST_PACKAGES
+bash "$root/scripts/web.sh" --build-only
+
+[ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" >/dev/null
+cmake --build "$native" -j"$(nproc)" --target web_reference_frames
+reference=$root/build-web/reference
+rm -rf "$reference"
+"$native/tests/web_reference_frames" "$root" "$reference"
+
+# puppeteer-core brings no browser of its own: the test starts /usr/bin/chromium.
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+node "$root/tests/web/web_test.js" "$root/build-web/site" "$reference"

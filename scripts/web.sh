@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/site/ and serves it at
+# http://127.0.0.1:8000/ until stopped (--build-only: build and stop).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/packages.sh"
+build_only=0
+[ "${1:-}" = "--build-only" ] && build_only=1
+
+# shellcheck disable=SC2086
+install_missing $WEB_PACKAGES
+out=$root/build-web
+bash "$root/scripts/web-sources.sh" "$out/deps"
+
+# The glyphs come from FreeType on this machine, baked once per change.
+glyph_sources=("$root"/src/shell/*.cpp "$root"/src/battle/*.cpp "$root"/src/screens/*.cpp "$root"/src/save/*.cpp)
+baker=$out/bake_glyphs
+if [ ! -x "$baker" ] || [ -n "$(find "$root/web/bake_glyphs.cpp" "$root/src/platform/glyph_freetype.cpp" \
+    "$root/src/platform/font_face_fontconfig.cpp" "$root/src/platform/glyph_source.h" -newer "$baker")" ]; then
+  g++ -O2 -std=c++20 -I"$root/src/platform" "$root/web/bake_glyphs.cpp" \
+    "$root/src/platform/glyph_freetype.cpp" "$root/src/platform/font_face_fontconfig.cpp" $(pkg-config --cflags --libs freetype2 fontconfig) -o "$baker"
+fi
+if [ ! -f "$out/glyphs.bin" ] || [ -n "$(find "${glyph_sources[@]}" "$baker" -newer "$out/glyphs.bin")" ]; then
+  "$baker" "$out/glyphs.bin" "${glyph_sources[@]}"
+fi
+
+# Debian's emscripten needs its optimiser's acorn from Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
+  emcmake cmake -S "$root/web" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DVERMINA_DEPS="$out/deps" -DVERMINA_GLYPHS="$out/glyphs.bin" -DVERMINA_SITE="$out/site" >/dev/null
+fi
+cmake --build "$out/cmake" -j"$(nproc)" --target vermina
+echo "Built: $out/site/"
+
+[ "$build_only" = 1 ] && exit 0
+echo "Serving ヴェルミナサーガ at http://127.0.0.1:8000/ (Ctrl+C stops)"
+exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$out/site"

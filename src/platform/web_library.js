@@ -1,0 +1,161 @@
+// The browser side of web_backend.cpp: canvas, keys, sound output, the
+// tab's visibility. Linked with --js-library.
+mergeInto(LibraryManager.library, {
+  $web: {
+    canvas: null,
+    context: null,
+    image: null,
+    keys: null,  // Int8Array(256), made at start (library objects hold plain data)
+    audio: null,
+    nextSoundTime: 0,
+    hiddenCount: 0,
+    // KeyboardEvent.code to the DirectInput scan codes the game reads.
+    codes: {
+      Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06,
+      Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C,
+      Equal: 0x0D, Backspace: 0x0E, Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13,
+      KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A,
+      BracketRight: 0x1B, Enter: 0x1C, ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20,
+      KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27,
+      Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D,
+      KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34,
+      Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38, Space: 0x39,
+      CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
+      F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47,
+      Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C,
+      Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51,
+      Numpad0: 0x52, NumpadDecimal: 0x53, IntlBackslash: 0x56, F11: 0x57, F12: 0x58,
+      KanaMode: 0x70, IntlRo: 0x73, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D,
+      NumpadEqual: 0x8D, NumpadEnter: 0x9C, ControlRight: 0x9D, NumpadDivide: 0xB5,
+      PrintScreen: 0xB7, AltRight: 0xB8, Pause: 0xC5, Home: 0xC7, ArrowUp: 0xC8, PageUp: 0xC9,
+      ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0, PageDown: 0xD1,
+      Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
+    },
+    // Keys the page itself would act on (scrolling) while the game uses them.
+    kept: {ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, Space: 1, PageUp: 1,
+           PageDown: 1, Home: 1, End: 1},
+
+    // Browsers let a page make sound only after a key or a click.
+    startSound: function() {
+      if (!web.audio) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        try {
+          web.audio = new Context({sampleRate: 44100});
+        } catch (e) {
+          web.audio = new Context();
+        }
+      }
+      if (web.audio.state === 'suspended' && !document.hidden) web.audio.resume();
+    },
+
+    // The game shows 800 x 600 pixels at the largest whole multiple that
+    // fits the space the page gives it, never smoothed.
+    fit: function() {
+      var c = web.canvas;
+      var room = c.parentElement || document.body;
+      var scale = Math.max(1, Math.floor(Math.min(room.clientWidth / c.width,
+                                                  room.clientHeight / c.height)));
+      c.style.width = (c.width * scale) + 'px';
+      c.style.height = (c.height * scale) + 'px';
+    },
+  },
+
+  WebStart__deps: ['$web'],
+  WebStart: function(width, height, title) {
+    var canvas = Module['canvas'] || document.getElementById('screen');
+    if (!canvas || !canvas.getContext) return -1;
+    canvas.width = width;
+    canvas.height = height;
+    web.canvas = canvas;
+    web.keys = new Int8Array(256);
+    web.context = canvas.getContext('2d', {alpha: false});
+    if (!web.context) return -1;
+    web.image = web.context.createImageData(width, height);
+    document.title = UTF8ToString(title);
+    web.fit();
+    window.addEventListener('resize', web.fit);
+    window.addEventListener('keydown', function(e) {
+      var code = web.codes[e.code];
+      if (code !== undefined) web.keys[code] = 1;
+      if (web.kept[e.code]) e.preventDefault();
+      web.startSound();
+    });
+    window.addEventListener('keyup', function(e) {
+      var code = web.codes[e.code];
+      if (code !== undefined) web.keys[code] = 0;
+      if (web.kept[e.code]) e.preventDefault();
+    });
+    // Keys let go while the page had no focus never send their key-up.
+    window.addEventListener('blur', function() { web.keys.fill(0); });
+    window.addEventListener('mousedown', web.startSound);
+    window.addEventListener('touchstart', web.startSound);
+    document.addEventListener('visibilitychange', function() {
+      if (document.hidden) {
+        web.hiddenCount++;
+        web.keys.fill(0);
+        if (web.audio) web.audio.suspend();
+      } else if (web.audio) {
+        web.audio.resume();
+        web.nextSoundTime = 0;
+      }
+    });
+    return 0;
+  },
+
+  WebShowFrame__deps: ['$web'],
+  WebShowFrame: function(rgba) {
+    var bytes = web.image.data.length;
+    web.image.data.set(HEAPU8.subarray(rgba, rgba + bytes));
+    web.context.putImageData(web.image, 0, 0);
+  },
+
+  // Returns at the next display refresh; a hidden tab gets none, which
+  // holds the game as an inactive window does.
+  WebWaitForFrame__deps: ['$web'],
+  WebWaitForFrame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      requestAnimationFrame(function() { wakeUp(); });
+    });
+  },
+
+  WebHidden: function() { return document.hidden ? 1 : 0; },
+
+  WebHiddenCount__deps: ['$web'],
+  WebHiddenCount: function() { return web.hiddenCount; },
+
+  WebReadKeys__deps: ['$web'],
+  WebReadKeys: function(snapshot) {
+    HEAP8.set(web.keys, snapshot);
+  },
+
+  // Queues mixed stereo samples to play right after those queued before,
+  // a little ahead of the audio clock.
+  WebQueueSound__deps: ['$web'],
+  WebQueueSound: function(frames, count, rate) {
+    var a = web.audio;
+    if (!a || a.state !== 'running' || count <= 0) return;
+    var buffer = a.createBuffer(2, count, rate);
+    var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+    var at = frames >> 1;
+    for (var i = 0; i < count; i++) {
+      left[i] = HEAP16[at + 2 * i] / 32768;
+      right[i] = HEAP16[at + 2 * i + 1] / 32768;
+    }
+    var source = a.createBufferSource();
+    source.buffer = buffer;
+    source.connect(a.destination);
+    var now = a.currentTime;
+    // Late (the page was busy): start again a little ahead. Far ahead (the
+    // two clocks drifted apart): the same.
+    if (web.nextSoundTime < now + 0.02 || web.nextSoundTime > now + 0.5) web.nextSoundTime = now + 0.06;
+    source.start(web.nextSoundTime);
+    web.nextSoundTime += count / rate;
+  },
+
+  WebSeed: function() {
+    var words = new Uint32Array(2);
+    if (window.crypto && window.crypto.getRandomValues) window.crypto.getRandomValues(words);
+    return words[0] * 4294967296 + words[1] + (Date.now() % 1024);
+  },
+});
