@@ -114,13 +114,15 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({width: 800, height: 632});
     page.on('pageerror', (e) => console.log('page error:', e.message));
-    // Watch the presents from outside, and let the test refuse storage.
+    // Watch the frames from outside (each one waits for a display refresh,
+    // also when a still picture is not drawn again), and let the test
+    // refuse storage.
     await page.evaluateOnNewDocument(() => {
       window.presents = [];
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+      const frame = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = function (callback) {
         window.presents.push(performance.now());
-        return put.apply(this, a);
+        return frame(callback);
       };
       const set = Storage.prototype.setItem;
       Storage.prototype.setItem = function (k, v) {
