@@ -2,7 +2,8 @@
 # Installs what the tests need, builds everything and runs every test; builds
 # the browser version and plays it in headless chromium; then builds again
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
-# suite once more (with a shorter soak).
+# suite once more (with a shorter soak); last, cross-builds for Windows and
+# tests that under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
