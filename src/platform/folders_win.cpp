@@ -15,21 +15,6 @@ bool IsFolderW(const std::wstring& path) {
 bool HoldsAssets(const std::wstring& folder) {
   return IsFolderW(folder + L"gazou") && IsFolderW(folder + L"music");
 }
-
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
 }  // namespace
 
 std::string InstalledDataFolder() {

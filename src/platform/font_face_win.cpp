@@ -8,25 +8,11 @@
 #include <vector>
 
 #include "font_face.h"
+#include "win_paths.h"
 
 namespace {
 // FreeType reads the face from memory for as long as it is open.
 std::vector<unsigned char> face_bytes;
-
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
 
 std::wstring FontsFolder() {
   wchar_t windows[MAX_PATH];

@@ -40,3 +40,20 @@ inline HANDLE OpenPlainW(const std::wstring& path, DWORD access, DWORD share) {
   }
   return h;
 }
+
+// The folder the program was started from, ending in a separator ("" when
+// unknown).
+inline std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
