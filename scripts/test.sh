@@ -26,7 +26,7 @@ cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV
 cmake --build "$root/build-sanitize" -j"$jobs"
 # The asset tests rebuild every file with the tools; once is enough.
 (cd "$root/build-sanitize" && VERMINA_SOAK_FRAMES=30000 ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest -j"$jobs" --output-on-failure -E '^assets_')
 
 echo "== Windows build under wine"

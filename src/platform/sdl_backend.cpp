@@ -234,6 +234,9 @@ int BackendStart(const WindowRequest& request) {
   audio_opener = std::thread([] {
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     OpenAudio();
+    // SDL keeps per-thread data (its error text) for threads it did not
+    // make; this one ends here.
+    SDL_TLSCleanup();
   });
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) dik_of_scancode[s] = DirectInputCode(s);
   SDL_DisplayMode mode;
