@@ -37,12 +37,7 @@ grep -q 'not stripped' <<<"$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/
 dpkg-deb -x "$deb" "$STAGE/root"
 GAME="$STAGE/root/usr/bin/vermina"
 export XDG_DATA_HOME="$STAGE/data"
-start_game
-wait_drawn
-press z
-sleep 0.3
-press c
-sleep 0.3
+start_and_save
 [ "$(bytes_of "$XDG_DATA_HOME/vermina-saga/Money.dat")" = "32 0d 02 00" ] || fail "no save in the data folder"
 [ ! -e "$WORK/Money.dat" ] || fail "saved into the folder it was started from"
 "$CLOSER" "$WID"

@@ -8,12 +8,7 @@ mkfifo "$WORK/Money.dat"
 # A game stuck reading the pipe is freed by writing nothing into it, so a
 # failure ends the test instead of leaving the game behind.
 trap 'timeout 1 sh -c ": >\"\$0\"" "$WORK/Money.dat" 2>/dev/null; stop_all' EXIT
-start_game
-wait_drawn
-press z
-sleep 0.3
-press c
-sleep 0.3
+start_and_save
 shoot "$WORK/failed.png"
 # "セーブに失敗しました" has a tenth character where "セーブができました" ends.
 [ "$(count_colour "$WORK/failed.png" 180x25+550+563 '#FFFFFF')" -gt 50 ] || fail "no save notice"

@@ -35,12 +35,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$APP.metainfo.xml" >"$WOR
 # From an empty folder, as a desktop launcher starts it.
 GAME="$prefix/bin/vermina"
 export XDG_DATA_HOME="$STAGE/data home"
-start_game
-wait_drawn
-press z
-sleep 0.3
-press c
-sleep 0.3
+start_and_save
 saved="$XDG_DATA_HOME/vermina-saga/Money.dat"
 [ "$(bytes_of "$saved")" = "32 0d 02 00" ] || fail "no save in the data folder"
 [ ! -e "$WORK/Money.dat" ] || fail "saved into the folder it was started from"
@@ -50,12 +45,7 @@ wait_game $((EXIT_LIMIT + 1))
 
 # From a folder with a saved game: that file is read and written.
 printf '\xe8\x03\x00\x00' >"$WORK/Money.dat"
-start_game
-wait_drawn
-press z
-sleep 0.3
-press c
-sleep 0.3
+start_and_save
 [ "$(bytes_of "$WORK/Money.dat")" = "e8 03 00 00" ] || fail "the folder's own Money.dat was not used"
 [ "$(bytes_of "$saved")" = "32 0d 02 00" ] || fail "the data folder's file changed"
 "$CLOSER" "$WID"

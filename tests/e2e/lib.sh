@@ -107,6 +107,17 @@ wait_drawn() {
   fail "the game never drew its title"
 }
 
+# Starts the game (with options $@), waits for its title, goes to the menu
+# and presses C there: a save as a player makes it.
+start_and_save() {
+  start_game "$@"
+  wait_drawn
+  press z
+  sleep 0.3
+  press c
+  sleep 0.3
+}
+
 # From the first frame of the opening conversation into play: Z through
 # steps 1-10, wait out the siren (it holds the game and takes no keys),
 # then Z through steps 11-19 and the Z that starts play.
