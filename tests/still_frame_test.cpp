@@ -1,6 +1,8 @@
 // A frame equal to the one before is not drawn or sent again; every frame
 // that differs, if only by one pixel, is shown in that very frame.
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,6 +122,47 @@ TEST_F(StillFrameTest, ExposedWindowGetsTheFrameAgainAndUndrawnFramesAreNotSkipp
   EXPECT_EQ(At(5, 5), 0xFF0000u);
 }
 
+TEST_F(StillFrameTest, DrawsWithNoPixelOnTheScreenDoNotMakeAFrameNew) {
+  SetColourKey(0, 0, 0);
+  const int image = LoadSprite(WritePng("p.png", 16, 16, std::vector<uint32_t>(256, 0xFF40C080u)).c_str(), 0);
+  ASSERT_GE(image, 0);
+  const int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  // Each case: drawn at two spots, both off the screen, or one of them
+  // with a single pixel on it.
+  struct Case {
+    const char* what;
+    std::function<void(int)> draw;  // argument: 0 or 1, the two spots
+    bool shows;
+  };
+  const std::vector<Case> cases = {
+      {"past the right edge", [&](int k) { DrawSprite(800 + 40 * k, 100, image, 1); }, false},
+      {"one column at the right edge", [&](int k) { DrawSprite(800 - k, 100, image, 1); }, true},
+      {"above the top", [&](int k) { DrawSprite(100, -16 - k, image, 1); }, false},
+      {"one row at the top", [&](int k) { DrawSprite(100, -16 + k, image, 1); }, true},
+      {"at the ends of int", [&](int k) { DrawSprite(k ? kMax : kMin, k ? kMin : kMax, image, 1); }, false},
+      {"turned, far left", [&](int k) { DrawSpriteRotated(-100, 300, 2.0, 0.5 + k, image, 1, 0); }, false},
+      {"turned, a corner in view", [&](int k) { DrawSpriteRotated(-9, 300, 1.0, 0.785 * k, image, 1, 0); }, true},
+      {"stretched, far below", [&](int k) { DrawSpriteStretch(10, 700, 0, 0, 1.0, 3.0 + k, 0, image, 1, 0); }, false},
+      {"stretched from far away into view",
+       [&](int k) { DrawSpriteStretch(-100000, 10, 0, 0, 6250.0 + k, 1.0, 0, image, 1, 0); }, true},
+      {"not a number", [&](int k) { DrawSpriteRotated(10, 10, 1.0, k ? std::nan("") : -std::nan(""), image, 1, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k : {0, 1, 0}) {
+      ClearBackBuffer();
+      DrawRect(0, 0, 10, 10, MakeColour(255, 0, 0), 1);
+      c.draw(k);
+      const int64_t sent = HeadlessUploadCount();
+      PresentFrame();
+      EXPECT_TRUE(ShownAsDrawn());
+      if (k == 1) {
+        EXPECT_EQ(HeadlessUploadCount(), c.shows ? sent + 1 : sent);
+      }
+    }
+  }
+}
+
 // In the game: a still menu stops sending frames; a cursor move, the save
 // notice, the title's slime steps and the battle's slimes are each shown
 // in the frame that draws them.
@@ -130,8 +173,15 @@ TEST_F(GameTest, StillScreensAreSentOnceAndEveryChangeIsShownInItsFrame) {
     ASSERT_TRUE(ShownAsDrawn()) << "frame " << HeadlessFrameCount();
     ++frames_checked;
   };
-  // The title's prologue walks and animates all the way through.
-  for (int i = 0; i < 400; ++i) step({});
+  // The title's prologue walks and animates all the way through; once the
+  // troop has run off, the title stands still although it goes on
+  // stepping the slimes it no longer shows.
+  int64_t title_frames = 0;
+  for (int64_t last = -1; HeadlessUploadCount() != last; title_frames += 60) {
+    last = HeadlessUploadCount();
+    for (int i = 0; i < 60; ++i) step({});
+    ASSERT_LT(title_frames, 3000) << "the title never stands still";
+  }
   step({kKeyZ});
   for (int i = 0; i < 10; ++i) step({});
   // The menu with nothing pressed: sent once, then only paced.

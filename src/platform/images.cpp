@@ -86,6 +86,31 @@ inline void Plot(uint32_t& dst, uint32_t p, int transparent) {
   }
 }
 
+// The screen rows and columns a mapped draw can touch: the bounding box of
+// its four corners, cut to the screen. False when that is empty (or the
+// mapping is not a number).
+bool MappedBox(double x, double y, double px, double py, double sx, double sy, double angle, int width,
+               int height, int mirrored, int& x0, int& x1, int& y0, int& y1) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  double min_x = 1e18, max_x = -1e18, min_y = 1e18, max_y = -1e18;
+  for (int corner = 0; corner < 4; ++corner) {
+    double du = (corner & 1 ? width : 0) - px;
+    double dv = (corner & 2 ? height : 0) - py;
+    if (mirrored) du = -du;
+    double qx = sx * du, qy = sy * dv;
+    double X = x + qx * c - qy * s, Y = y + qx * s + qy * c;
+    min_x = std::min(min_x, X), max_x = std::max(max_x, X);
+    min_y = std::min(min_y, Y), max_y = std::max(max_y, Y);
+  }
+  // Checked in doubles first: far-off or NaN corners do not fit an int.
+  if (!(min_x < kScreenW && max_x > 0 && min_y < kScreenH && max_y > 0)) return false;
+  x0 = std::max(0, int(std::floor(std::max(min_x, -1.0))));
+  x1 = std::min(kScreenW, int(std::ceil(std::min(max_x, kScreenW + 1.0))));
+  y0 = std::max(0, int(std::floor(std::max(min_y, -1.0))));
+  y1 = std::min(kScreenH, int(std::ceil(std::min(max_y, kScreenH + 1.0))));
+  return x0 < x1 && y0 < y1;
+}
+
 }  // namespace
 
 // Nearest-neighbour drawing of the image under a general mapping: screen
@@ -94,21 +119,10 @@ inline void Plot(uint32_t& dst, uint32_t p, int transparent) {
 void RasterMapped(double x, double y, double px, double py, double sx, double sy, double angle,
                   const Image& picture, int transparent, int mirrored) {
   const Image* image = &picture;
+  int x0, x1, y0, y1;
+  if (!MappedBox(x, y, px, py, sx, sy, angle, image->width, image->height, mirrored, x0, x1, y0, y1))
+    return;
   const double c = std::cos(angle), s = std::sin(angle);
-  // Screen bounding box of the four corners.
-  double min_x = 1e18, max_x = -1e18, min_y = 1e18, max_y = -1e18;
-  for (int corner = 0; corner < 4; ++corner) {
-    double du = (corner & 1 ? image->width : 0) - px;
-    double dv = (corner & 2 ? image->height : 0) - py;
-    if (mirrored) du = -du;
-    double qx = sx * du, qy = sy * dv;
-    double X = x + qx * c - qy * s, Y = y + qx * s + qy * c;
-    min_x = std::min(min_x, X), max_x = std::max(max_x, X);
-    min_y = std::min(min_y, Y), max_y = std::max(max_y, Y);
-  }
-  int x0 = std::max(0, int(std::floor(min_x))), x1 = std::min(kScreenW, int(std::ceil(max_x)));
-  int y0 = std::max(0, int(std::floor(min_y))), y1 = std::min(kScreenH, int(std::ceil(max_y)));
-  if (x0 >= x1 || y0 >= y1) return;
   const double mirror = mirrored ? -1.0 : 1.0;
   const bool axis_aligned = angle == 0.0;
   if (axis_aligned) {
@@ -247,17 +261,26 @@ void RasterSprite(int x, int y, const Image& picture, int transparent) {
   }
 }
 
+// A draw that puts no pixel on the screen is left out of the frame's list,
+// so a scene that goes on moving what it cannot show (a troop walked off
+// past the edge) still makes a still screen.
 int DrawSprite(int x, int y, int handle, int transparent) {
-  if (!FindImage(handle)) return -1;
-  RecordSprite(x, y, handle, transparent);
+  const Image* image = FindImage(handle);
+  if (!image) return -1;
+  if (int64_t(x) < kScreenW && int64_t(y) < kScreenH && int64_t(x) + image->width > 0 &&
+      int64_t(y) + image->height > 0)
+    RecordSprite(x, y, handle, transparent);
   return 0;
 }
 
 namespace {
 int DrawMapped(double x, double y, double px, double py, double sx, double sy, double angle,
                int handle, int transparent, int mirrored) {
-  if (!FindImage(handle) || sx == 0 || sy == 0) return -1;
-  RecordMapped(x, y, px, py, sx, sy, angle, handle, transparent, mirrored);
+  const Image* image = FindImage(handle);
+  if (!image || sx == 0 || sy == 0) return -1;
+  int x0, x1, y0, y1;
+  if (MappedBox(x, y, px, py, sx, sy, angle, image->width, image->height, mirrored, x0, x1, y0, y1))
+    RecordMapped(x, y, px, py, sx, sy, angle, handle, transparent, mirrored);
   return 0;
 }
 }  // namespace
