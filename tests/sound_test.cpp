@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/decode.h"
 #include "platform/mixer.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -129,5 +130,69 @@ TEST_F(SoundTest, ShortSoundsAtEveryRateLoadOnlyIfTheyLastAFrameAndLoopSafely) {
         EXPECT_EQ(IsClipPlaying(clip), 0);
       }
     }
+  }
+}
+
+// Music is decoded while it plays; every play, loop and restart gives the
+// samples a decode at load gives, and lasts as long. A damaged stretch
+// plays as far as it can be decoded, like a file cut short there.
+TEST_F(SoundTest, MusicDecodedWhilePlayingSoundsAsIfDecodedAtLoad) {
+  const std::vector<uint8_t> intact = Mp3Bytes(44100, 2, 44100 * 12 + 777, 0.7);
+  DecodedSound whole;
+  ASSERT_EQ(DecodeMp3(intact.data(), intact.size(), whole), Decoded::kOk);
+  struct Case {
+    const char* what;
+    size_t from, count;  // bytes overwritten (at 64 kbit/s, 8000 a second)
+    uint8_t with;
+  } cases[] = {{"intact", 0, 0, 0}, {"zeros near the end", 88000, 3000, 0x00}, {"junk near the end", 84001, 700, 0xFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = intact;
+    std::fill_n(bytes.begin() + std::ptrdiff_t(c.from), c.count, c.with);
+    int rate = 0;
+    size_t length = 0;
+    ASSERT_EQ(ScanMp3(bytes.data(), bytes.size(), rate, length), Decoded::kOk);
+    // Intact, all of it sounds as decoded at load; damaged, the first ten
+    // seconds do.
+    const size_t same = c.count == 0 ? whole.samples.size() / 2 : 44100 * 10;
+    if (c.count == 0) {
+      EXPECT_EQ(length, same);
+    }
+    ASSERT_GT(length, size_t(44100 * 10));
+    const int clip = LoadClip(WriteBytes("long.mp3", bytes).c_str(), 3, -1);
+    ASSERT_GE(clip, 0);
+    auto expect_from_start = [&](const std::vector<int16_t>& s, size_t at, size_t frames) {
+      ASSERT_GE(s.size(), (at + frames) * 2);
+      for (size_t i = 0; i < std::min(frames, same) * 2; ++i)
+        ASSERT_EQ(s[at * 2 + i], whole.samples[i]) << "frame " << (at + i / 2);
+    };
+    // Looped: round and round, far enough for two joins.
+    HeadlessCaptureAudio(true);
+    PlayClip(clip, kPlayLoop, 1);
+    HeadlessAdvanceMs(int64_t(length * 2500 / 44100));
+    std::vector<int16_t> s = HeadlessTakeAudio();
+    expect_from_start(s, 0, length);
+    expect_from_start(s, length, length);
+    expect_from_start(s, 2 * length, s.size() / 2 - 2 * length);
+    // Each new play starts the next instance from the top, the one cut off
+    // mid-way included.
+    StopClip(clip);
+    for (int play = 0; play < 4; ++play) {
+      PlayClip(clip, kPlayBackground, 1);
+      HeadlessAdvanceMs(700);
+      StopClip(clip);
+      expect_from_start(HeadlessTakeAudio(), 0, 44100 * 7 / 10);
+    }
+    // A single play ends on its last frame; a waited one holds that long.
+    PlayClip(clip, kPlayBackground, 1);
+    HeadlessAdvanceMs(int64_t(length * 1000 / 44100) - 1);
+    EXPECT_EQ(IsClipPlaying(clip), 1);
+    HeadlessAdvanceMs(2);
+    EXPECT_EQ(IsClipPlaying(clip), 0);
+    expect_from_start(HeadlessTakeAudio(), 0, length);
+    const Tick before = NowMs();
+    PlayClip(clip, kPlayWait, 1);
+    EXPECT_NEAR(double(NowMs() - before), length * 1000.0 / 44100, 3);
+    HeadlessTakeAudio();
   }
 }

@@ -39,6 +39,21 @@ size_t DecodeRoomFrames(size_t file_bytes, int64_t tagged_frames, int rate);
 
 // kTooLarge: longer than kMaxSoundSeconds.
 Decoded DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out);
+// Long sounds are decoded while they play. ScanMp3 walks every frame
+// header without decoding: the rate, and the exact length (trimmed as by
+// the gapless decode) that DecodeMp3 would give.
+Decoded ScanMp3(const uint8_t* data, size_t size, int& rate, size_t& frames);
+// A decoder over bytes that outlive it, giving the samples DecodeMp3 gives,
+// a stretch at a time.
+struct Mp3Stream;
+Mp3Stream* OpenMp3Stream(const uint8_t* data, size_t size);  // nullptr if it cannot
+// Up to frames stereo frames into out; fewer only at the end of the sound
+// or where it breaks off.
+size_t ReadMp3Stream(Mp3Stream* stream, int16_t* out, size_t frames);
+// Back to the first frame, as freshly opened.
+void RewindMp3Stream(Mp3Stream* stream);
+void CloseMp3Stream(Mp3Stream* stream);
+
 // Linear resampling of interleaved stereo to another rate. May leave no
 // frame at all from a very short sound.
 void ResampleStereo(DecodedSound& sound, int rate);

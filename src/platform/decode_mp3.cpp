@@ -37,7 +37,39 @@ off_t SeekCallback(void* handle, off_t offset, int whence) {
   r->pos = size_t(target);
   return off_t(target);
 }
+
+// A decoder set up alike for whole decodes, scans and streams, so all three
+// give the same samples.
+mpg123_handle* NewDecoder(Reader* reader) {
+  static std::once_flag init;
+  std::call_once(init, [] { mpg123_init(); });
+  int err = 0;
+  mpg123_handle* mh = mpg123_new(nullptr, &err);
+  if (!mh) return nullptr;
+  // Gapless decoding trims the encoder's delay and padding so loops join.
+  mpg123_param(mh, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0);
+  mpg123_format_none(mh);
+  const long rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+  for (long r : rates) mpg123_format(mh, r, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_replace_reader_handle(mh, ReadCallback, SeekCallback, nullptr) != MPG123_OK ||
+      mpg123_open_handle(mh, reader) != MPG123_OK) {
+    mpg123_delete(mh);
+    return nullptr;
+  }
+  return mh;
+}
+
+void DeleteDecoder(mpg123_handle* mh) {
+  mpg123_close(mh);
+  mpg123_delete(mh);
+}
 }  // namespace
+
+struct Mp3Stream {
+  Reader reader;
+  mpg123_handle* mh = nullptr;
+  bool ended = false;
+};
 
 size_t MaxSoundFrames(int rate) { return size_t(kMaxSoundSeconds) * size_t(std::max(rate, 0)); }
 
@@ -48,22 +80,12 @@ size_t DecodeRoomFrames(size_t file_bytes, int64_t tagged_frames, int rate) {
 }
 
 Decoded DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
-  static std::once_flag init;
-  std::call_once(init, [] { mpg123_init(); });
-  int err = 0;
-  mpg123_handle* mh = mpg123_new(nullptr, &err);
-  if (!mh) return Decoded::kBroken;
-  // Gapless decoding trims the encoder's delay and padding so loops join.
-  mpg123_param(mh, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0);
-  mpg123_format_none(mh);
-  const long rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
-  for (long r : rates) mpg123_format(mh, r, MPG123_STEREO, MPG123_ENC_SIGNED_16);
   Reader reader{data, size, 0};
-  bool ok = mpg123_replace_reader_handle(mh, ReadCallback, SeekCallback, nullptr) == MPG123_OK &&
-            mpg123_open_handle(mh, &reader) == MPG123_OK;
+  mpg123_handle* mh = NewDecoder(&reader);
+  if (!mh) return Decoded::kBroken;
   long rate = 0;
   int channels = 0, encoding = 0;
-  ok = ok && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK;
+  const bool ok = mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK;
   Decoded result = ok ? Decoded::kOk : Decoded::kBroken;
   std::vector<int16_t> samples;
   if (ok) {
@@ -92,8 +114,7 @@ Decoded DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
     }
     samples.resize(used & ~size_t(1));
   }
-  mpg123_close(mh);
-  mpg123_delete(mh);
+  DeleteDecoder(mh);
   if (result == Decoded::kOk && samples.empty()) result = Decoded::kBroken;
   if (result != Decoded::kOk) return result;
   // Room the decode did not fill goes back, unless it is only the slack
@@ -102,6 +123,63 @@ Decoded DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
   out.rate = int(rate);
   out.samples = std::move(samples);
   return Decoded::kOk;
+}
+
+Decoded ScanMp3(const uint8_t* data, size_t size, int& rate, size_t& frames) {
+  Reader reader{data, size, 0};
+  mpg123_handle* mh = NewDecoder(&reader);
+  if (!mh) return Decoded::kBroken;
+  long file_rate = 0;
+  int channels = 0, encoding = 0;
+  Decoded result = Decoded::kBroken;
+  if (mpg123_getformat(mh, &file_rate, &channels, &encoding) == MPG123_OK && mpg123_scan(mh) == MPG123_OK) {
+    const off_t length = mpg123_length(mh);
+    if (length > 0) {
+      rate = int(file_rate);
+      frames = size_t(length);
+      result = frames > MaxSoundFrames(rate) ? Decoded::kTooLarge : Decoded::kOk;
+    }
+  }
+  DeleteDecoder(mh);
+  return result;
+}
+
+Mp3Stream* OpenMp3Stream(const uint8_t* data, size_t size) {
+  auto* stream = new Mp3Stream{{data, size, 0}};
+  stream->mh = NewDecoder(&stream->reader);
+  if (!stream->mh) {
+    delete stream;
+    return nullptr;
+  }
+  return stream;
+}
+
+size_t ReadMp3Stream(Mp3Stream* stream, int16_t* out, size_t frames) {
+  size_t got = 0;
+  // A decoder that keeps giving nothing is taken as ended.
+  for (int idle = 0; got < frames && !stream->ended && idle < 8;) {
+    size_t done = 0;
+    const int rc = mpg123_read(stream->mh, reinterpret_cast<unsigned char*>(out + got * 2),
+                               (frames - got) * 4, &done);
+    got += done / 4;
+    idle = done == 0 ? idle + 1 : 0;
+    if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) stream->ended = true;
+  }
+  return got;
+}
+
+// Opened afresh rather than sought back: after a damaged stretch the
+// decoder's frame index cannot be trusted to find the start again.
+void RewindMp3Stream(Mp3Stream* stream) {
+  mpg123_close(stream->mh);
+  stream->reader.pos = 0;
+  stream->ended = mpg123_open_handle(stream->mh, &stream->reader) != MPG123_OK;
+}
+
+void CloseMp3Stream(Mp3Stream* stream) {
+  if (!stream) return;
+  DeleteDecoder(stream->mh);
+  delete stream;
 }
 
 void ResampleStereo(DecodedSound& sound, int rate) {

@@ -12,15 +12,26 @@
 #include "mixer.h"
 
 namespace {
+// Sounds longer than this (the music) are decoded while they play, each
+// play by a decoder of its own; shorter ones are decoded once, at load.
+constexpr int kStreamSeconds = 10;
+
+struct StreamCloser {
+  void operator()(Mp3Stream* stream) const { CloseMp3Stream(stream); }
+};
+
 struct Instance {
   bool playing = false;
   bool loop = false;
   size_t frame = 0;
   int gain = 0;  // 16.16 fixed point
+  std::unique_ptr<Mp3Stream, StreamCloser> stream;  // for a streamed clip
 };
 
 struct Clip {
-  std::shared_ptr<const std::vector<int16_t>> samples;  // stereo at the device rate
+  size_t length = 0;  // stereo frames at the device rate
+  std::shared_ptr<const std::vector<int16_t>> samples;  // decoded at load
+  std::shared_ptr<const std::vector<uint8_t>> mp3;      // or the file, streamed
   int volume = 255;
   int last = -1;  // instance used last
   std::vector<Instance> instances;
@@ -49,32 +60,55 @@ double VolumeFactor(int volume) {
   return std::pow(10.0, std::max(db, -100.0) / 20.0);
 }
 
+namespace {
+constexpr int kChunk = 512;
+
+// The next n frames of a streamed play into scratch: silence past where
+// its decoder broke off, so a play lasts its scanned length whatever the
+// bytes hold.
+void StreamFrames(Instance& in, size_t n, int16_t* scratch) {
+  const size_t got = ReadMp3Stream(in.stream.get(), scratch, n);
+  std::fill(scratch + got * 2, scratch + n * 2, int16_t(0));
+}
+
+// Adds n frames of one instance into sum, moving it on.
+void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int n) {
+  const size_t length = clip.length;
+  const int16_t* data = clip.samples ? clip.samples->data() : nullptr;
+  int16_t scratch[kChunk * 2];
+  for (int i = 0; i < n && in.playing;) {
+    if (in.frame >= length) {
+      if (!in.loop) {
+        in.playing = false;
+        break;
+      }
+      in.frame = 0;
+      if (in.stream) RewindMp3Stream(in.stream.get());
+    }
+    const int run = int(std::min<size_t>(size_t(n - i), length - in.frame));
+    const int16_t* from = data ? data + in.frame * 2 : scratch;
+    if (!data) StreamFrames(in, size_t(run), scratch);
+    for (int k = 0; k < run; ++k) {
+      sum[(i + k) * 2] += int32_t((int64_t(from[k * 2]) * in.gain) >> 16);
+      sum[(i + k) * 2 + 1] += int32_t((int64_t(from[k * 2 + 1]) * in.gain) >> 16);
+    }
+    i += run;
+    in.frame += size_t(run);
+  }
+  // A play ends the moment its last sample has gone out.
+  if (in.playing && !in.loop && in.frame >= length) in.playing = false;
+}
+}  // namespace
+
 void MixAudio(int16_t* out, int frames) {
   // Mixed in chunks on the stack: the audio callback must not allocate.
-  constexpr int kChunk = 512;
   for (int done = 0; done < frames; done += kChunk) {
     const int n = std::min(kChunk, frames - done);
     int32_t sum[kChunk * 2] = {};
     for (Clip& clip : clips) {
-      const std::vector<int16_t>& data = *clip.samples;
-      const size_t length = data.size() / 2;
-      if (length == 0) continue;  // nothing to play, not even looped
-      for (Instance& in : clip.instances) {
-        for (int i = 0; i < n && in.playing; ++i) {
-          if (in.frame >= length) {
-            if (!in.loop) {
-              in.playing = false;
-              break;
-            }
-            in.frame = 0;
-          }
-          sum[i * 2] += int32_t((int64_t(data[in.frame * 2]) * in.gain) >> 16);
-          sum[i * 2 + 1] += int32_t((int64_t(data[in.frame * 2 + 1]) * in.gain) >> 16);
-          ++in.frame;
-        }
-        // A play ends the moment its last sample has gone out.
-        if (in.playing && !in.loop && in.frame >= length) in.playing = false;
-      }
+      if (clip.length == 0) continue;  // nothing to play, not even looped
+      for (Instance& in : clip.instances)
+        if (in.playing) MixInstance(clip, in, sum, n);
     }
     for (int i = 0; i < n * 2; ++i) out[done * 2 + i] = int16_t(std::clamp(sum[i], -32768, 32767));
   }
@@ -88,23 +122,38 @@ void ReleaseClips() {
 int LoadClip(const char* path, int instances, int /*option*/) {
   std::vector<uint8_t> bytes;
   if (!ReadAssetFile(path, kMaxSoundFileBytes, bytes)) return -1;
-  DecodedSound sound;
-  const Decoded decoded = DecodeMp3(bytes.data(), bytes.size(), sound);
-  bytes = {};
+  Clip clip;
+  clip.instances.resize(size_t(std::max(1, instances)));
+  int rate = 0;
+  size_t frames = 0;
+  Decoded decoded = ScanMp3(bytes.data(), bytes.size(), rate, frames);
+  if (decoded == Decoded::kOk && rate == BackendAudioRate() && frames > size_t(kStreamSeconds) * size_t(rate)) {
+    // Music: only the file is kept, and a decoder for each instance.
+    clip.length = frames;
+    clip.mp3 = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    for (Instance& in : clip.instances) {
+      in.stream.reset(OpenMp3Stream(clip.mp3->data(), clip.mp3->size()));
+      if (!in.stream) decoded = Decoded::kBroken;
+    }
+  } else if (decoded != Decoded::kTooLarge) {
+    DecodedSound sound;
+    decoded = DecodeMp3(bytes.data(), bytes.size(), sound);
+    bytes = {};
+    if (decoded == Decoded::kOk) ResampleStereo(sound, BackendAudioRate());
+    // A sound too short to last one frame at the device's rate is as broken
+    // as one that cannot be decoded.
+    if (decoded == Decoded::kOk && sound.samples.empty()) decoded = Decoded::kBroken;
+    clip.length = sound.samples.size() / 2;
+    clip.samples = std::make_shared<const std::vector<int16_t>>(std::move(sound.samples));
+  }
   if (decoded == Decoded::kTooLarge) {
     ReportUnusableAsset(path, ("longer than " + std::to_string(kMaxSoundSeconds) + " s").c_str());
     return -1;
   }
-  if (decoded == Decoded::kOk) ResampleStereo(sound, BackendAudioRate());
-  // A sound too short to last one frame at the device's rate is as broken
-  // as one that cannot be decoded.
-  if (decoded != Decoded::kOk || sound.samples.empty()) {
+  if (decoded != Decoded::kOk) {
     ReportUnusableAsset(path, "not an MP3 sound");
     return -1;
   }
-  Clip clip;
-  clip.samples = std::make_shared<const std::vector<int16_t>>(std::move(sound.samples));
-  clip.instances.resize(size_t(std::max(1, instances)));
   AudioLock lock;
   clips.push_back(std::move(clip));
   return int(clips.size()) - 1;
@@ -128,6 +177,7 @@ int PlayClip(int handle, int mode, int /*from_start*/) {
     Instance& in = clip->instances[size_t(clip->last)];
     in.playing = true;
     in.loop = mode == kPlayLoop;
+    if (in.stream && in.frame != 0) RewindMp3Stream(in.stream.get());
     in.frame = 0;
     in.gain = Gain(clip->volume);
   }

@@ -1,4 +1,5 @@
-// Sounds: decoded in full at load, three playback instances each.
+// Sounds: effects decoded in full at load, music decoded while it plays;
+// three playback instances each.
 #pragma once
 
 enum { kPlayWait = 0, kPlayBackground = 1, kPlayLoop = 3 };
