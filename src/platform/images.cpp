@@ -49,8 +49,6 @@ int AddImage(const DecodedImage& source, int left, int top, int width, int heigh
       image.pixels[size_t(y) * width + x] = p;
     }
   }
-  image.rgb.resize(image.pixels.size());
-  for (size_t i = 0; i < image.pixels.size(); ++i) image.rgb[i] = image.pixels[i] & 0xFFFFFFu;
   FindRuns(image);
   images.push_back(std::move(image));
   return int(images.size()) - 1;
@@ -151,13 +149,12 @@ void RasterMapped(double x, double y, double px, double py, double sx, double sy
         if (!(v >= 0 && v < image->height)) continue;
         const int row = int(v);
         const uint32_t* src = image->pixels.data() + size_t(row) * image->width;
-        const uint32_t* rgb = image->rgb.data() + size_t(row) * image->width;
         uint32_t* dst = back_buffer + Y * kScreenW;
         for (uint32_t r = image->row_first_run[row]; r < image->row_first_run[row + 1]; ++r) {
           const Image::Run& run = image->runs[r];
           const int b = first_x[size_t(run.begin)], e = first_x[size_t(run.end)];
           if (run.opaque && blend_mode == kBlendNone) {
-            for (int X2 = b; X2 < e; ++X2) dst[X2] = rgb[columns[X2]];
+            for (int X2 = b; X2 < e; ++X2) dst[X2] = src[columns[X2]] & 0xFFFFFFu;
           } else {
             for (int X2 = b; X2 < e; ++X2) MixPixel(dst[X2], src[columns[X2]], int(src[columns[X2]] >> 24));
           }
@@ -242,7 +239,6 @@ void RasterSprite(int x, int y, const Image& picture, int transparent) {
   for (int v = v0; v < v1; ++v) {
     const size_t row = size_t(v) * image->width;
     const uint32_t* src = image->pixels.data() + row;
-    const uint32_t* rgb = image->rgb.data() + row;
     uint32_t* dst = back_buffer + (y + v) * kScreenW + x;
     for (uint32_t r = image->row_first_run[v]; r < image->row_first_run[v + 1]; ++r) {
       const Image::Run& run = image->runs[r];
@@ -251,11 +247,11 @@ void RasterSprite(int x, int y, const Image& picture, int transparent) {
       if (!run.opaque) {
         for (int u = b; u < e; ++u) MixPixel(dst[u], src[u], int(src[u] >> 24));
       } else if (blend_mode == kBlendNone) {
-        std::memcpy(dst + b, rgb + b, size_t(e - b) * 4);
+        CopyRun(dst + b, src + b, e - b);
       } else if (blend_mode == kBlendAlpha) {
-        AlphaRun(dst + b, rgb + b, e - b, strength);
+        AlphaRun(dst + b, src + b, e - b, strength);
       } else {
-        AddRun(dst + b, rgb + b, e - b, strength);
+        AddRun(dst + b, src + b, e - b, strength);
       }
     }
   }

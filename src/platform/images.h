@@ -8,8 +8,6 @@ struct Image {
   int height = 0;
   // 0xAARRGGBB with the key colour already at alpha 0.
   std::vector<uint32_t> pixels;
-  // The same colours with a zero top byte, for copying opaque runs.
-  std::vector<uint32_t> rgb;
   // Per row, runs [begin, end) of pixels that are not fully transparent,
   // and whether the run is fully opaque, found once at load.
   struct Run {

@@ -19,6 +19,11 @@ int blend_parameter = 0;
 #define MULTI_ISA
 #endif
 
+MULTI_ISA
+void CopyRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = src[i] & 0xFFFFFFu;
+}
+
 // The red and blue channels are worked on together in one word.
 MULTI_ISA
 void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {

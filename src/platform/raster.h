@@ -47,11 +47,13 @@ inline void MixPixel(uint32_t& dst, uint32_t src, int alpha) {
   dst = Rgb(Div255(sr * a + dr * na), Div255(sg * a + dg * na), Div255(sb * a + db * na));
 }
 
-// Runs of opaque pixels (rgb has a zero top byte), n pixels from dst.
+// Runs of opaque pixels (their top byte is ignored), n pixels from dst.
+// A plain copy, the top byte cleared as the back buffer has it.
+void CopyRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n);
 // Alpha mixing at a fixed opacity a, with the same rounding as MixPixel.
-void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a);
+void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, int a);
 // Additive mixing at a fixed strength a, each channel capped at 255.
-void AddRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a);
+void AddRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, int a);
 
 // Mixes a run of one colour: pixels x0..x1-1 of row y, already clipped.
 void MixRun(int y, int x0, int x1, uint32_t colour, int alpha);
