@@ -1,6 +1,8 @@
 // The window, frame, clock, random and keyboard operations over whichever
 // backend is linked in.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "asset_files.h"
@@ -60,6 +62,10 @@ int StartPlatform() {
   random_state = BackendSeed();
   ResetAssetReport();
   OpenFont();
+  // The back buffer's memory is first written here rather than by the
+  // first frame's clear: the first touch of each page costs the system a
+  // fault, some milliseconds for the whole buffer.
+  std::fill(std::begin(back_buffer), std::end(back_buffer), 0u);
   SetColourKey(0, 0, 0);
   SetBlend(kBlendNone, 0);
   started = true;
