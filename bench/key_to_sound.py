@@ -5,10 +5,33 @@ a folder whose title and menu music are missing, so the stream is silent
 until a key's sound. Each trial presses a key (Z on the title, then Down or
 Up in the menu: the decide and cursor sounds go the same way as the swing:
 key read in a frame, sound started, mixed) and takes the time until the
-first sound leaves the mixer. With --hog, two busy processes keep both
+first sound leaves the mixer. Keys go in through the XTest extension on one
+open connection (a key event as the X server gets it from a keyboard), so
+no process start-up is timed. With --hog, two busy processes keep both
 cores loaded. Also reports the longest pause between two mixed buffers.
   DISPLAY=:N python3 bench/key_to_sound.py GAME [--hog]"""
-import os, shutil, subprocess, sys, tempfile, threading, time
+import ctypes, os, shutil, subprocess, sys, tempfile, threading, time
+
+xlib = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XStringToKeysym.restype = ctypes.c_ulong
+xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit("no X display (set DISPLAY)")
+
+def send_key(name, down):
+    code = xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(name.encode()))
+    xtst.XTestFakeKeyEvent(display, code, 1 if down else 0, 0)
+    xlib.XFlush(display)
 
 game = os.path.realpath(sys.argv[1])
 hog = "--hog" in sys.argv
@@ -39,6 +62,8 @@ try:
             break
         time.sleep(0.05)
     time.sleep(4)  # start-up and the first title frames
+    xlib.XSetInputFocus(display, int(wid[0]), 2, 0)  # RevertToParent, now
+    xlib.XSync(display, 0)
     if hog:
         hogs = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(2)]
         time.sleep(1)
@@ -52,13 +77,13 @@ try:
                 break
         start = len(chunks)
         t0 = time.monotonic()
-        subprocess.run(["xdotool", "keydown", "--window", wid[0], key])
+        send_key(key, True)
         while not any(s for _, s in chunks[start:]):
             time.sleep(0.001)
             if time.monotonic() - t0 > 2:
                 break
         heard = next((t for t, s in chunks[start:] if s), None)
-        subprocess.run(["xdotool", "keyup", "--window", wid[0], key])
+        send_key(key, False)
         if heard is not None:
             results.append((heard - t0) * 1000)
     gaps = [b[0] - a[0] for a, b in zip(chunks[200:], chunks[201:])]

@@ -104,7 +104,8 @@ void MixAudio(int16_t* out, int frames) {
   // Mixed in chunks on the stack: the audio callback must not allocate.
   for (int done = 0; done < frames; done += kChunk) {
     const int n = std::min(kChunk, frames - done);
-    int32_t sum[kChunk * 2] = {};
+    int32_t sum[kChunk * 2];
+    std::fill(sum, sum + n * 2, 0);  // only what this chunk uses
     for (Clip& clip : clips) {
       if (clip.length == 0) continue;  // nothing to play, not even looped
       for (Instance& in : clip.instances)
