@@ -33,6 +33,8 @@ int64_t BackendMs();
 void BackendSleepMs(int ms);
 // Seed for the random generator.
 uint64_t BackendSeed();
+// Whether assets are decoded ahead on a second thread at start.
+bool BackendPrefetches();
 
 // Audio: the mixer runs inside the backend's audio callback (or on demand
 // in tests); these guard the mixer's state from the game thread.

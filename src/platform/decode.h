@@ -54,6 +54,21 @@ size_t ReadMp3Stream(Mp3Stream* stream, int16_t* out, size_t frames);
 void RewindMp3Stream(Mp3Stream* stream);
 void CloseMp3Stream(Mp3Stream* stream);
 
+// Sounds longer than this (the music) are decoded while they play.
+constexpr int kStreamSeconds = 10;
+
+// A sound file made ready to play at a rate: long music at that rate only
+// scanned (streamed then holds its length in frames), anything else
+// decoded and resampled into samples. A sound too short to last one frame
+// at the rate is broken.
+struct PreparedSound {
+  Decoded result = Decoded::kBroken;
+  bool streamed = false;
+  size_t frames = 0;
+  std::vector<int16_t> samples;
+};
+PreparedSound PrepareSound(const uint8_t* data, size_t size, int rate);
+
 // Linear resampling of interleaved stereo to another rate. May leave no
 // frame at all from a very short sound.
 void ResampleStereo(DecodedSound& sound, int rate);

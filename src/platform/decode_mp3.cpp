@@ -182,6 +182,24 @@ void CloseMp3Stream(Mp3Stream* stream) {
   delete stream;
 }
 
+PreparedSound PrepareSound(const uint8_t* data, size_t size, int rate) {
+  PreparedSound sound;
+  int file_rate = 0;
+  sound.result = ScanMp3(data, size, file_rate, sound.frames);
+  if (sound.result == Decoded::kOk && file_rate == rate && sound.frames > size_t(kStreamSeconds) * size_t(rate)) {
+    sound.streamed = true;
+    return sound;
+  }
+  if (sound.result == Decoded::kTooLarge) return sound;
+  DecodedSound decoded;
+  sound.result = DecodeMp3(data, size, decoded);
+  if (sound.result == Decoded::kOk) ResampleStereo(decoded, rate);
+  if (sound.result == Decoded::kOk && decoded.samples.empty()) sound.result = Decoded::kBroken;
+  sound.frames = decoded.samples.size() / 2;
+  sound.samples = std::move(decoded.samples);
+  return sound;
+}
+
 void ResampleStereo(DecodedSound& sound, int rate) {
   size_t in_frames = sound.samples.size() / 2;
   if (sound.rate == rate || sound.rate <= 0 || rate <= 0 || in_frames == 0) return;

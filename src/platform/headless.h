@@ -12,6 +12,9 @@
 void HeadlessReset();
 // Make the next StartPlatform fail (as with no display).
 void HeadlessFailStart(bool fail);
+// Decoding assets ahead at StartPlatform, as the game does (off after a
+// reset: the tests' loads then always decode for themselves).
+void HeadlessPrefetch(bool on);
 
 // Clock: PresentFrame advances it by one frame of frame_us microseconds
 // (16667 = 60 Hz, so frames alternate 16 and 17 ms); sleeps advance it too.

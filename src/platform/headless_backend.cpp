@@ -23,6 +23,7 @@ int64_t frames_uploaded = 0;
 bool exposed = false;
 bool closed = false;
 bool fail_start = false;
+bool prefetch = false;
 bool capture = false;
 signed char keys[256];
 uint32_t presented[kScreenW * kScreenH];
@@ -59,6 +60,7 @@ void HeadlessReset() {
   exposed = false;
   closed = false;
   fail_start = false;
+  prefetch = false;
   capture = false;
   captured.clear();
   pump_hook = nullptr;
@@ -68,6 +70,8 @@ void HeadlessReset() {
 }
 
 void HeadlessFailStart(bool fail) { fail_start = fail; }
+void HeadlessPrefetch(bool on) { prefetch = on; }
+bool BackendPrefetches() { return prefetch; }
 void HeadlessSetFrameMicros(int64_t us) { frame_us = us; }
 void HeadlessAdvanceMs(int64_t ms) { Advance(ms * 1000); }
 int64_t HeadlessElapsedMs() { return clock_us / 1000; }

@@ -10,6 +10,7 @@
 #include "decode.h"
 #include "draw.h"
 #include "draw_list.h"
+#include "prefetch.h"
 #include "raster.h"
 
 namespace {
@@ -57,7 +58,9 @@ int AddImage(const DecodedImage& source, int left, int top, int width, int heigh
 bool LoadPngFile(const char* path, DecodedImage& out) {
   std::vector<uint8_t> bytes;
   if (!ReadAssetFile(path, kMaxPictureFileBytes, bytes)) return false;
-  switch (DecodePng(bytes.data(), bytes.size(), out)) {
+  Decoded result;
+  if (!TakePrefetchedPicture(path, bytes, result, out)) result = DecodePng(bytes.data(), bytes.size(), out);
+  switch (result) {
     case Decoded::kOk: return true;
     case Decoded::kTooLarge:
       ReportUnusableAsset(path, ("larger than " + std::to_string(kMaxPictureSide) + " pixels a side or " +

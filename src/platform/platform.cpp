@@ -13,6 +13,7 @@
 #include "images.h"
 #include "keyboard.h"
 #include "mixer.h"
+#include "prefetch.h"
 #include "raster.h"
 #include "text_internal.h"
 #include "window.h"
@@ -58,7 +59,12 @@ int SetWindowTitle(const char* text) {
 int StartPlatform() {
   if (started) return 0;
   request.title = title.c_str();
-  if (BackendStart(request) != 0) return -1;
+  // The pictures decode on the other core while the window opens.
+  if (BackendPrefetches()) StartPrefetch();
+  if (BackendStart(request) != 0) {
+    StopPrefetch();
+    return -1;
+  }
   random_state = BackendSeed();
   ResetAssetReport();
   OpenFont();
@@ -78,6 +84,7 @@ int PumpMessages() {
   if (!started) return -1;
   // The frame loop begins once start-up has loaded everything.
   ReportIfNoAssetFound();
+  StopPrefetch();
   return BackendPump();
 }
 
@@ -93,6 +100,7 @@ int PresentFrame() {
 
 int StopPlatform() {
   if (!started) return 0;
+  StopPrefetch();
   ReleaseClips();
   ForgetShownFrame();
   ReleaseImages();

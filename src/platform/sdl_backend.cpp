@@ -10,8 +10,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,8 +31,13 @@ constexpr int kRate = 44100;
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
 // Finding a sound device (probing ALSA, falling back) takes 100-150 ms;
-// it runs beside the asset loading and is awaited at the first sound call.
+// it runs beside the asset loading and the first frames.
 std::thread audio_opener;
+std::atomic<bool> audio_settled{false};  // the opener is done: audio is what it found
+// The mixer's state is shared by the callback and the game's sound calls
+// under this lock (not SDL's device lock, so no sound call waits for the
+// device to be found; sounds started before that begin when it is).
+std::mutex mixer_lock;
 bool closed = false;
 bool active = true;
 // The window lost the picture shown last (exposed, restored, shown again):
@@ -73,6 +80,7 @@ bool OpenVideo() {
 }
 
 void AudioCallback(void*, Uint8* stream, int bytes) {
+  std::lock_guard<std::mutex> lock(mixer_lock);
   MixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
 
@@ -231,9 +239,11 @@ int BackendStart(const WindowRequest& request) {
   // Gamepads first: SDL's subsystem start-up is not meant to run on two
   // threads at once.
   OpenGamepads();
+  audio_settled = false;
   audio_opener = std::thread([] {
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     OpenAudio();
+    audio_settled.store(true, std::memory_order_release);
     // SDL keeps per-thread data (its error text) for threads it did not
     // make; this one ends here.
     SDL_TLSCleanup();
@@ -320,15 +330,11 @@ uint64_t BackendSeed() { return HostSeed() ^ SDL_GetPerformanceCounter(); }
 
 int BackendAudioRate() { return kRate; }
 
+bool BackendPrefetches() { return true; }
+
 void BackendLockAudio() {
-  AwaitAudio();
-  if (audio) {
-    SDL_LockAudioDevice(audio);
-  } else if (window) {
-    MixSilentlyToNow();
-  }
+  mixer_lock.lock();
+  if (audio_settled.load(std::memory_order_acquire) && !audio && window) MixSilentlyToNow();
 }
 
-void BackendUnlockAudio() {
-  if (audio) SDL_UnlockAudioDevice(audio);
-}
+void BackendUnlockAudio() { mixer_lock.unlock(); }

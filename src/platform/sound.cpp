@@ -10,12 +10,9 @@
 #include "backend.h"
 #include "decode.h"
 #include "mixer.h"
+#include "prefetch.h"
 
 namespace {
-// Sounds longer than this (the music) are decoded while they play, each
-// play by a decoder of its own; shorter ones are decoded once, at load.
-constexpr int kStreamSeconds = 10;
-
 struct StreamCloser {
   void operator()(Mp3Stream* stream) const { CloseMp3Stream(stream); }
 };
@@ -123,35 +120,26 @@ void ReleaseClips() {
 int LoadClip(const char* path, int instances, int /*option*/) {
   std::vector<uint8_t> bytes;
   if (!ReadAssetFile(path, kMaxSoundFileBytes, bytes)) return -1;
+  PreparedSound sound;
+  if (!TakePrefetchedSound(path, bytes, sound)) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());
   Clip clip;
   clip.instances.resize(size_t(std::max(1, instances)));
-  int rate = 0;
-  size_t frames = 0;
-  Decoded decoded = ScanMp3(bytes.data(), bytes.size(), rate, frames);
-  if (decoded == Decoded::kOk && rate == BackendAudioRate() && frames > size_t(kStreamSeconds) * size_t(rate)) {
+  clip.length = sound.frames;
+  if (sound.result == Decoded::kOk && sound.streamed) {
     // Music: only the file is kept, and a decoder for each instance.
-    clip.length = frames;
     clip.mp3 = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
     for (Instance& in : clip.instances) {
       in.stream.reset(OpenMp3Stream(clip.mp3->data(), clip.mp3->size()));
-      if (!in.stream) decoded = Decoded::kBroken;
+      if (!in.stream) sound.result = Decoded::kBroken;
     }
-  } else if (decoded != Decoded::kTooLarge) {
-    DecodedSound sound;
-    decoded = DecodeMp3(bytes.data(), bytes.size(), sound);
-    bytes = {};
-    if (decoded == Decoded::kOk) ResampleStereo(sound, BackendAudioRate());
-    // A sound too short to last one frame at the device's rate is as broken
-    // as one that cannot be decoded.
-    if (decoded == Decoded::kOk && sound.samples.empty()) decoded = Decoded::kBroken;
-    clip.length = sound.samples.size() / 2;
+  } else {
     clip.samples = std::make_shared<const std::vector<int16_t>>(std::move(sound.samples));
   }
-  if (decoded == Decoded::kTooLarge) {
+  if (sound.result == Decoded::kTooLarge) {
     ReportUnusableAsset(path, ("longer than " + std::to_string(kMaxSoundSeconds) + " s").c_str());
     return -1;
   }
-  if (decoded != Decoded::kOk) {
+  if (sound.result != Decoded::kOk) {
     ReportUnusableAsset(path, "not an MP3 sound");
     return -1;
   }

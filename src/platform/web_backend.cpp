@@ -132,6 +132,8 @@ uint64_t BackendSeed() {
 
 int BackendAudioRate() { return kRate; }
 
+bool BackendPrefetches() { return false; }
+
 // One thread: the lock only brings the mixer up to the moment of the call,
 // so a sound started now begins now, as on the audio thread natively.
 void BackendLockAudio() {
