@@ -29,22 +29,23 @@ cp -r gazou music "$WORK/"
 GAME_PID=
 trap 'kill $GAME_PID 2>/dev/null; kill $XVFB_PID; wait $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 
-ticks_of() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Processor time of every thread of the game so far, in nanoseconds (the
+# scheduler's own count: finer than the 10 ms ticks of /proc/PID/stat).
+ns_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
 press() { xdotool key --window "$WID" "$1"; sleep 0.3; }
 # Processor share of the game over 10 s, in per cent of one core.
 share() {
   local t0 t1 s0 s1
-  t0=$(ticks_of "$GAME_PID"); s0=$(date +%s%N)
+  t0=$(ns_of "$GAME_PID"); s0=$(date +%s%N)
   sleep 10
-  t1=$(ticks_of "$GAME_PID"); s1=$(date +%s%N)
-  awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v ns="$((s1 - s0))" \
-    'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }'
+  t1=$(ns_of "$GAME_PID"); s1=$(date +%s%N)
+  awk -v t="$((t1 - t0))" -v ns="$((s1 - s0))" 'BEGIN { printf "%.2f", 100 * t / ns }'
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-# Start-up: three rounds, the binaries taking turns.
+# Start-up: five rounds, the binaries taking turns.
 declare -A DRAWN
-for round in 1 2 3; do
+for round in 1 2 3 4 5; do
   for g in "${GAMES[@]}"; do
     ms=$(cd "$WORK" && "$STARTUP" "$g" 2>/dev/null | sed -n 's/.*title drawn after \([0-9]*\) ms/\1/p')
     DRAWN[$g]="${DRAWN[$g]:-} $ms"
@@ -54,7 +55,7 @@ BARE=$(cd "$ROOT" && "$BENCH" --benchmark_filter='BM_BareDecode' 2>/dev/null |
   awk '/^BM_BareDecode/ {print $2; exit}')
 echo "bare decode of gazou/ and music/: $BARE ms (wall, one thread)"
 for g in "${GAMES[@]}"; do
-  median=$(echo ${DRAWN[$g]} | tr ' ' '\n' | sort -n | sed -n 2p)
+  median=$(echo ${DRAWN[$g]} | tr ' ' '\n' | sort -n | sed -n 3p)
   awk -v m="$median" -v b="$BARE" -v all="${DRAWN[$g]}" -v g="$g" \
     'BEGIN { printf "%s: title drawn after%s ms (median %d ms = %.2f x the bare decode)\n", g, all, m, m / b }'
 done
@@ -69,7 +70,7 @@ for g in "${GAMES[@]}"; do
     [ -n "$WID" ] && break
     sleep 0.05
   done
-  sleep 15  # the title's prologue plays out
+  sleep 22  # the title's prologue plays out (about 19 s) and its troop runs off
   line="title $(share)%"
   press z
   line="$line, menu $(share)%"
