@@ -196,3 +196,33 @@ TEST_F(SoundTest, MusicDecodedWhilePlayingSoundsAsIfDecodedAtLoad) {
     HeadlessTakeAudio();
   }
 }
+
+// Without a sound device time passes unheard: plays end, loop and wait as
+// if mixed, and music is not decoded for it.
+TEST_F(SoundTest, TimePassingUnheardMovesPlaysOnAsMixingWould) {
+  const int effect = LoadClip(WriteMp3("e.mp3", 500).c_str(), 3, -1);
+  const int music = LoadClip(WriteBytes("m.mp3", Mp3Bytes(44100, 1, 44100 * 11)).c_str(), 3, -1);
+  ASSERT_GE(effect, 0);
+  ASSERT_GE(music, 0);
+  PlayClip(effect, kPlayBackground, 1);
+  PlayClip(music, kPlayLoop, 1);
+  AdvanceAudio(22049);
+  EXPECT_EQ(IsClipPlaying(effect), 1);
+  AdvanceAudio(1);
+  EXPECT_EQ(IsClipPlaying(effect), 0);
+  // Music, looped and once: the loop goes round, the single play ends on
+  // its last frame.
+  AdvanceAudio(int64_t(44100) * 30);
+  EXPECT_EQ(IsClipPlaying(music), 1);
+  StopClip(music);
+  PlayClip(music, kPlayBackground, 1);
+  AdvanceAudio(int64_t(44100) * 11 - 1);
+  EXPECT_EQ(IsClipPlaying(music), 1);
+  AdvanceAudio(1);
+  EXPECT_EQ(IsClipPlaying(music), 0);
+  // Heard again from the start when played after that.
+  HeadlessCaptureAudio(true);
+  PlayClip(music, kPlayBackground, 1);
+  HeadlessAdvanceMs(100);
+  EXPECT_GT(Peak(HeadlessTakeAudio(), 10, 90), 0.3);
+}

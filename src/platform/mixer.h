@@ -6,6 +6,9 @@
 // Adds every playing instance into frames stereo frames of out, clipped to
 // 16 bits, and moves the instances on. The caller holds the audio lock.
 void MixAudio(int16_t* out, int frames);
+// Moves every playing instance on by frames without making a sample (no
+// music is decoded), for time that passes unheard.
+void AdvanceAudio(int64_t frames);
 // Loudness law: amplitude factor for a volume 0..255.
 double VolumeFactor(int volume);
 // Frees every clip (at StopPlatform).

@@ -94,12 +94,9 @@ bool OpenAudio() {
   want.samples = 256;
   want.callback = AudioCallback;
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio == 0) {
-    std::fprintf(stderr, "ヴェルミナサーガ: sound is off: no sound device could be opened\n");
-    // No sound card: the dummy driver still runs the callback in real time.
-    SDL_AudioQuit();
-    if (SDL_AudioInit("dummy") == 0) audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  }
+  // No sound device: the sounds are moved on from the clock at each sound
+  // call instead (see MixSilentlyToNow), with no thread waking to mix.
+  if (audio == 0) std::fprintf(stderr, "ヴェルミナサーガ: sound is off: no sound device could be opened\n");
   if (audio != 0) SDL_PauseAudioDevice(audio, 0);
   return audio != 0;
 }
@@ -108,14 +105,11 @@ void AwaitAudio() {
   if (audio_opener.joinable()) audio_opener.join();
 }
 
+// Plays, loops and waits take their real time, though nothing is heard.
 void MixSilentlyToNow() {
-  int64_t target = int64_t(BackendMs()) * kRate / 1000;
-  while (silent_mixed_frames < target) {
-    int n = int(std::min<int64_t>(target - silent_mixed_frames, 4096));
-    int16_t scratch[4096 * 2];
-    MixAudio(scratch, n);
-    silent_mixed_frames += n;
-  }
+  const int64_t target = int64_t(BackendMs()) * kRate / 1000;
+  if (silent_mixed_frames < target) AdvanceAudio(target - silent_mixed_frames);
+  silent_mixed_frames = std::max(silent_mixed_frames, target);
 }
 
 enum class Presenter { kProbing, kVsync, kSurface };
@@ -288,6 +282,8 @@ int BackendPump() {
     while (!active && !closed)
       if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     if (audio) SDL_PauseAudioDevice(audio, 0);
+    // Without a device the time away passes unheard, as a paused one would.
+    if (!audio) silent_mixed_frames = std::max(silent_mixed_frames, int64_t(BackendMs()) * kRate / 1000);
     RestartPacer();
   }
   return closed ? -1 : 0;

@@ -68,12 +68,13 @@ void StreamFrames(Instance& in, size_t n, int16_t* scratch) {
   std::fill(scratch + got * 2, scratch + n * 2, int16_t(0));
 }
 
-// Adds n frames of one instance into sum, moving it on.
-void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int n) {
+// Adds n frames of one instance into sum, moving it on; with no sum only
+// moves it on.
+void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int64_t n) {
   const size_t length = clip.length;
   const int16_t* data = clip.samples ? clip.samples->data() : nullptr;
   int16_t scratch[kChunk * 2];
-  for (int i = 0; i < n && in.playing;) {
+  for (int64_t i = 0; i < n && in.playing;) {
     if (in.frame >= length) {
       if (!in.loop) {
         in.playing = false;
@@ -82,10 +83,17 @@ void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int n) {
       in.frame = 0;
       if (in.stream) RewindMp3Stream(in.stream.get());
     }
-    const int run = int(std::min<size_t>(size_t(n - i), length - in.frame));
+    const int64_t run = int64_t(std::min<uint64_t>(uint64_t(n - i), length - in.frame));
+    if (!sum) {
+      // Time passing unheard: a stream's decoder is left where it is, as
+      // nothing it gives is ever heard without a device.
+      i += run;
+      in.frame += size_t(run);
+      continue;
+    }
     const int16_t* from = data ? data + in.frame * 2 : scratch;
     if (!data) StreamFrames(in, size_t(run), scratch);
-    for (int k = 0; k < run; ++k) {
+    for (int64_t k = 0; k < run; ++k) {
       sum[(i + k) * 2] += int32_t((int64_t(from[k * 2]) * in.gain) >> 16);
       sum[(i + k) * 2 + 1] += int32_t((int64_t(from[k * 2 + 1]) * in.gain) >> 16);
     }
@@ -96,6 +104,14 @@ void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int n) {
   if (in.playing && !in.loop && in.frame >= length) in.playing = false;
 }
 }  // namespace
+
+void AdvanceAudio(int64_t frames) {
+  for (Clip& clip : clips) {
+    if (clip.length == 0) continue;
+    for (Instance& in : clip.instances)
+      if (in.playing) MixInstance(clip, in, nullptr, frames);
+  }
+}
 
 void MixAudio(int16_t* out, int frames) {
   // Mixed in chunks on the stack: the audio callback must not allocate.
