@@ -203,3 +203,53 @@ TEST_F(GameTest, StillScreensAreSentOnceAndEveryChangeIsShownInItsFrame) {
   for (int i = 0; i < 60; ++i) step({});
   EXPECT_GT(frames_checked, 500);
 }
+
+// A frame that starts with an opaque picture over the whole screen is not
+// cleared first; every other frame is, so nothing of the frame before
+// shows through a gap or a hole.
+TEST_F(StillFrameTest, OnlyAFullScreenOpaqueFirstPictureStandsInForTheClear) {
+  SetColourKey(0, 0, 0);
+  std::vector<uint32_t> pixels(800 * 600);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8 | 1);
+  const int full = LoadSprite(WritePng("full.png", 800, 600, pixels).c_str(), 0);
+  pixels[1234] = 0xFF000000u;  // a key-coloured hole
+  const int holed = LoadSprite(WritePng("holed.png", 800, 600, pixels).c_str(), 0);
+  pixels[1234] = 0x80123456u;  // half see-through
+  const int half = LoadSprite(WritePng("half.png", 800, 600, pixels).c_str(), 0);
+  ASSERT_GE(half, 0);
+  struct Case {
+    const char* what;
+    int image, x, y, transparent, blend;
+    int gap_x, gap_y;  // a pixel the picture leaves black, or -1
+  } cases[] = {
+      {"covers all", full, 0, 0, 1, kBlendNone, -1, -1},
+      {"one column short", full, 1, 0, 1, kBlendNone, 0, 300},
+      {"one row short", full, 0, -1, 1, kBlendNone, 400, 599},
+      {"with a hole", holed, 0, 0, 1, kBlendNone, 1234 % 800, 1234 / 800},
+      {"half see-through", half, 0, 0, 1, kBlendNone, -1, -1},
+      {"blended", full, 0, 0, 1, kBlendAlpha, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A frame of white, then the case.
+    ClearBackBuffer();
+    DrawRect(0, 0, 800, 600, MakeColour(255, 255, 255), 1);
+    PresentFrame();
+    ClearBackBuffer();
+    SetBlend(c.blend, 128);
+    DrawSprite(c.x, c.y, c.image, c.transparent);
+    SetBlend(kBlendNone, 0);
+    PresentFrame();
+    const uint32_t* shown = HeadlessPresented();
+    if (c.gap_x >= 0) {
+      EXPECT_EQ(shown[c.gap_y * 800 + c.gap_x], 0u);
+    }
+    // Each pixel is what the picture makes over black.
+    for (int y = 0; y < 600; y += 7)
+      for (int x = 0; x < 800; x += 5) {
+        const uint32_t p = shown[y * 800 + x];
+        ASSERT_EQ(p & 0xFF000000u, 0u);
+        ASSERT_NE(p, 0xFFFFFFu) << x << "," << y;
+      }
+  }
+}

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "draw.h"
 #include "images.h"
 #include "raster.h"
 
@@ -83,6 +84,17 @@ void Draw(Reader& r) {
     }
   }
 }
+// Whether the frame's first call, drawn straight after its clear, sets
+// every pixel of the screen regardless of what was there: an opaque
+// picture copied (no blending) over all of it, as a background is. The
+// clear is then left out.
+bool FirstCallCoversScreen() {
+  if (frame.size() < 6 || frame[0] != kSprite || int(frame[1] >> 8) != kBlendNone) return false;
+  const int x = int(frame[2]), y = int(frame[3]), handle = int(frame[4]), transparent = int(frame[5]);
+  const Image* image = FindImage(handle);
+  return image && image->opaque && transparent && x <= 0 && y <= 0 &&
+         int64_t(x) + image->width >= kScreenW && int64_t(y) + image->height >= kScreenH;
+}
 }  // namespace
 
 void RecordClear() {
@@ -123,7 +135,7 @@ void RecordLabel(int x, int y, const char* text, uint32_t colour, int size) {
 
 void FlushDrawing() {
   if (frame_cleared && !clear_drawn) {
-    std::fill(std::begin(back_buffer), std::end(back_buffer), 0u);
+    if (!FirstCallCoversScreen()) std::fill(std::begin(back_buffer), std::end(back_buffer), 0u);
     clear_drawn = true;
   }
   if (drawn == frame.size()) return;

@@ -36,6 +36,11 @@ void FindRuns(Image& image) {
     }
   }
   image.row_first_run[image.height] = uint32_t(image.runs.size());
+  // Opaque all over: every row one opaque run from edge to edge.
+  image.opaque = image.runs.size() == size_t(image.height) &&
+                 std::all_of(image.runs.begin(), image.runs.end(), [&](const Image::Run& run) {
+                   return run.opaque && run.begin == 0 && run.end == image.width;
+                 });
 }
 
 int AddImage(const DecodedImage& source, int left, int top, int width, int height) {

@@ -16,6 +16,7 @@ struct Image {
   };
   std::vector<Run> runs;
   std::vector<uint32_t> row_first_run;  // height + 1 entries
+  bool opaque = false;                  // every pixel fully opaque
 };
 
 // Valid image or nullptr.
