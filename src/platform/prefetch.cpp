@@ -79,11 +79,15 @@ void List(const std::string& folder, const char* extension, bool picture) {
   std::filesystem::directory_iterator it(AssetFolder() + folder, error), end;
   const size_t first = entries.size();
   for (; !error && it != end && entries.size() < kMostFiles; it.increment(error)) {
-    const std::filesystem::path& p = it->path();
-    if (p.extension() != extension) continue;
+    const std::filesystem::path name = it->path().filename();
+    // Plain names only: the game's own are, and they convert to a narrow
+    // string on every system (elsewhere that conversion can throw).
+    bool plain = true;
+    for (auto c : name.native()) plain = plain && static_cast<unsigned long>(c) < 128;
+    if (!plain || name.extension() != extension) continue;
     Entry entry;
     entry.picture = picture;
-    entry.name = p.filename().string();
+    entry.name = name.string();
     entries.push_back(std::move(entry));
   }
   // In name order, whatever order the folder gives.
