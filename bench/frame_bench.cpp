@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+#include "heavy_frame.h"
 #include "platform/draw.h"
 #include "platform/headless.h"
 #include "platform/text.h"
@@ -80,13 +81,9 @@ const Scene& TheScene() {
   return scene;
 }
 
-struct OurHandles {
-  int grass, forest, slime, effect, talk, band, colour;
-};
-
-OurHandles LoadOurs() {
+HeavyFrameHandles LoadOurs() {
   const Scene& s = TheScene();
-  OurHandles h{};
+  HeavyFrameHandles h{};
   SetColourKey(0, 0, 0);
   h.grass = LoadSprite(SavePng(s.grass, "grass.png").c_str(), 0);
   SetColourKey(255, 255, 255);
@@ -101,33 +98,13 @@ OurHandles LoadOurs() {
   return h;
 }
 
-void DrawHeavyFrame(const OurHandles& h) {
-  ClearBackBuffer();
-  DrawSprite(0, 0, h.grass, 1);
-  DrawSprite(0, 0, h.forest, 1);
-  for (int i = 0; i < 100; ++i) {
-    int x = (i * 97) % 780, y = 128 + (i * 53) % 420;
-    DrawSprite(x, y, h.slime, 1);
-    DrawLabelF(x, y - 18, h.colour, "HP:%d ", 100 + i);
-  }
-  DrawSpriteRotated(414, 338, 1.5, 0, h.slime, 1, 0);
-  DrawSpritePivot(408, 340, 22, 22, 1.0, -M_PI / 4, h.slime, 1, 0);
-  DrawSpriteStretch(280, 264, 0, 0, 120.0 / 120, 150.0 / 120, 0, h.effect, 1, 0);
-  SetBlend(kBlendAlpha, 200);
-  DrawSprite(0, 376, h.talk, 1);
-  SetBlend(kBlendAdd, 255);
-  DrawSprite(0, 110, h.band, 1);
-  DrawSprite(0, 110, h.band, 1);
-  SetBlend(kBlendNone, 0);
-}
-
 void BM_HeavyFrame(benchmark::State& state) {
   if (!TheScene().ok()) return state.SkipWithError("run from the repository root, with gazou/");
   HeadlessReset();
   StartPlatform();
   TargetBackBuffer(-2);
   SetTextSize(20);
-  OurHandles h = LoadOurs();
+  HeavyFrameHandles h = LoadOurs();
   for (auto _ : state) {
     DrawHeavyFrame(h);
     // Reading the pixels draws the calls kept so far.

@@ -1,23 +1,19 @@
-// The heavy frame of bench/frame_bench.cpp (the battle's field, a crowd of
-// slimes with labels, the hero, the slash, the conversation box and the
-// menu's highlight band), drawn inside the browser by the browser build's
-// own code, to set against the native figure. Prints the time per frame.
+// The heavy frame of bench/heavy_frame.h, drawn inside the browser by the
+// browser build's own code, to set against the native figure. Prints the
+// time per frame.
 #include <emscripten.h>
 
 #include <cmath>
 #include <cstdio>
 
+#include "heavy_frame.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
 namespace {
-struct Handles {
-  int grass, forest, slime, effect, talk, band, colour;
-};
-
-Handles Load() {
-  Handles h{};
+HeavyFrameHandles Load() {
+  HeavyFrameHandles h{};
   static int slimes[96], effects[8];
   SetColourKey(0, 0, 0);
   h.grass = LoadSprite("gazou\\kusa1.png", 0);
@@ -35,32 +31,13 @@ Handles Load() {
   return h;
 }
 
-void DrawHeavyFrame(const Handles& h) {
-  ClearBackBuffer();
-  DrawSprite(0, 0, h.grass, 1);
-  DrawSprite(0, 0, h.forest, 1);
-  for (int i = 0; i < 100; ++i) {
-    int x = (i * 97) % 780, y = 128 + (i * 53) % 420;
-    DrawSprite(x, y, h.slime, 1);
-    DrawLabelF(x, y - 18, h.colour, "HP:%d ", 100 + i);
-  }
-  DrawSpriteRotated(414, 338, 1.5, 0, h.slime, 1, 0);
-  DrawSpritePivot(408, 340, 22, 22, 1.0, -M_PI / 4, h.slime, 1, 0);
-  DrawSpriteStretch(280, 264, 0, 0, 120.0 / 120, 150.0 / 120, 0, h.effect, 1, 0);
-  SetBlend(kBlendAlpha, 200);
-  DrawSprite(0, 376, h.talk, 1);
-  SetBlend(kBlendAdd, 255);
-  DrawSprite(0, 110, h.band, 1);
-  DrawSprite(0, 110, h.band, 1);
-  SetBlend(kBlendNone, 0);
-}
 }  // namespace
 
 int main() {
   SetWindowTitle("frame bench");
   if (StartPlatform() != 0 || TargetBackBuffer(-2) != 0) return 1;
   SetTextSize(20);
-  const Handles h = Load();
+  const HeavyFrameHandles h = Load();
   for (int i = 0; i < 50; ++i) DrawHeavyFrame(h);  // warm-up, glyph cache filled
   // The best of 40 batches: the browser gives no processor time, and the
   // wall clock of a shared machine counts other programs' time too.
