@@ -10,15 +10,7 @@ wait_drawn
 shoot "$WORK/a1.png"; sleep 0.3; shoot "$WORK/a2.png"
 [ "$(compare -metric AE "$WORK/a1.png" "$WORK/a2.png" null: 2>&1)" != 0 ] || fail "the title does not move"
 
-xclock -geometry 100x100+0+0 &
-CLOCK_PID=$!
-EXTRA_PIDS=$CLOCK_PID
-for _ in $(seq 100); do
-  CLOCK_WID=$(xdotool search --pid "$CLOCK_PID" 2>/dev/null | head -n 1)
-  [ -n "$CLOCK_WID" ] && break
-  sleep 0.05
-done
-[ -n "$CLOCK_WID" ] || fail "no second window"
+start_clock
 xdotool windowfocus --sync "$CLOCK_WID"
 sleep 0.3
 

@@ -33,6 +33,21 @@ stop_all() {
   rm -rf "$WORK"
 }
 
+# Starts a second window (xclock, options $@) at the top left, ended with
+# the display: sets CLOCK_WID.
+start_clock() {
+  xclock -geometry 100x100+0+0 "$@" &
+  local pid=$!
+  EXTRA_PIDS="${EXTRA_PIDS:-} $pid"
+  CLOCK_WID=
+  for _ in $(seq 100); do
+    CLOCK_WID=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$CLOCK_WID" ] && break
+    sleep 0.05
+  done
+  [ -n "$CLOCK_WID" ] || fail "no second window"
+}
+
 # Starts the game in $WORK (with options $@) and waits for its window:
 # sets GAME_PID, WID.
 start_game() {

@@ -10,14 +10,7 @@ cp "$WORK/music/back1.mp3" "$WORK/music/siren.mp3"
 start_game
 wait_drawn
 
-xclock -geometry 100x100+0+0 -update 1 &
-EXTRA_PIDS=$!
-for _ in $(seq 100); do
-  CLOCK_WID=$(xdotool search --pid "$EXTRA_PIDS" 2>/dev/null | head -n 1)
-  [ -n "$CLOCK_WID" ] && break
-  sleep 0.05
-done
-[ -n "$CLOCK_WID" ] || fail "no second window"
+start_clock -update 1
 
 # Shoots the game, covers it with the clock and uncovers it; the game must
 # show the picture it showed before ($1 names the case).
