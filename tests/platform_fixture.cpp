@@ -30,15 +30,23 @@ void PlatformTest::TearDown() {
   fs::remove_all(folder_);
 }
 
-std::string PlatformTest::WritePng(const std::string& name, int width, int height,
-                                   const std::vector<uint32_t>& pixels) {
-  std::string path = (folder_ / name).string();
+namespace {
+// libpng's simple writer set up for a BGRA picture of this size.
+png_image BgraImage(int width, int height) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = png_uint_32(width);
   image.height = png_uint_32(height);
   image.format = PNG_FORMAT_BGRA;
+  return image;
+}
+}  // namespace
+
+std::string PlatformTest::WritePng(const std::string& name, int width, int height,
+                                   const std::vector<uint32_t>& pixels) {
+  std::string path = (folder_ / name).string();
+  png_image image = BgraImage(width, height);
   EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
   return path;
 }
@@ -61,12 +69,7 @@ void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
 std::string PlatformTest::WritePngWithChunks(
     const std::string& name, int width, int height, const std::vector<uint32_t>& pixels,
     const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(width);
-  image.height = png_uint_32(height);
-  image.format = PNG_FORMAT_BGRA;
+  png_image image = BgraImage(width, height);
   png_alloc_size_t size = 0;
   EXPECT_NE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr), 0);
   std::vector<uint8_t> file(size);
