@@ -116,6 +116,7 @@ void BM_Timedemo(benchmark::State& state) {
   if (shared == MAP_FAILED) return state.SkipWithError("no memory for the frame records");
   std::memset(shared, 0, bytes);
   FrameRecord* records = static_cast<FrameRecord*>(shared);
+  auto record = [&](int run, size_t f) -> FrameRecord& { return records[frames * size_t(run) + f]; };
   // Played in a scratch folder, so the run's saves never touch the
   // player's own Money.dat.
   const fs::path root = fs::current_path();
@@ -127,13 +128,13 @@ void BM_Timedemo(benchmark::State& state) {
   fs::current_path(folder);
   bool played = true;
   for (auto _ : state)
-    for (int run = 0; run < kRuns; ++run) played = PlayInChild(replay, records + frames * size_t(run)) && played;
+    for (int run = 0; run < kRuns; ++run) played = PlayInChild(replay, &record(run, 0)) && played;
   fs::current_path(root);
   fs::remove_all(folder);
   // The replay is exact: every run goes through the same scenes.
   for (size_t f = 0; played && f < frames; ++f)
     for (int run = 1; run < kRuns; ++run)
-      if (records[frames * size_t(run) + f].scene != records[f].scene) played = false;
+      if (record(run, f).scene != record(0, f).scene) played = false;
   if (!played) {
     munmap(shared, bytes);
     return state.SkipWithError("a run of the replay failed or went another way");
@@ -144,14 +145,14 @@ void BM_Timedemo(benchmark::State& state) {
   double all = 0, worst_all = 0;
   const bool list_slow = std::getenv("VERMINA_TIMEDEMO_SLOW") != nullptr;
   for (size_t f = 0; f < frames; ++f) {
-    double least = records[f].seconds;
-    for (int run = 1; run < kRuns; ++run) least = std::min(least, records[frames * size_t(run) + f].seconds);
-    const int scene = records[f].scene;
+    double least = record(0, f).seconds;
+    for (int run = 1; run < kRuns; ++run) least = std::min(least, record(run, f).seconds);
+    const int scene = record(0, f).scene;
     if (least > kBudget) {
       ++over_budget;
       if (list_slow) {
         std::fprintf(stderr, "frame %zu (%s): %.0f us (runs:", f, scene >= 0 ? names[scene] : "none", least * 1e6);
-        for (int run = 0; run < kRuns; ++run) std::fprintf(stderr, " %.0f", records[frames * size_t(run) + f].seconds * 1e6);
+        for (int run = 0; run < kRuns; ++run) std::fprintf(stderr, " %.0f", record(run, f).seconds * 1e6);
         std::fprintf(stderr, ")\n");
       }
     }

@@ -89,8 +89,12 @@ void Draw(Reader& r) {
 // picture copied (no blending) over all of it, as a background is. The
 // clear is then left out.
 bool FirstCallCoversScreen() {
-  if (frame.size() < 6 || frame[0] != kSprite || int(frame[1] >> 8) != kBlendNone) return false;
-  const int x = int(frame[2]), y = int(frame[3]), handle = int(frame[4]), transparent = int(frame[5]);
+  if (frame.size() < 6) return false;
+  Reader r{frame.data()};
+  const Op op = Op(r.Word());
+  const int mode = int(r.Word() >> 8);
+  if (op != kSprite || mode != kBlendNone) return false;
+  const int x = r.Int(), y = r.Int(), handle = r.Int(), transparent = r.Int();
   const Image* image = FindImage(handle);
   return image && image->opaque && transparent && x <= 0 && y <= 0 &&
          int64_t(x) + image->width >= kScreenW && int64_t(y) + image->height >= kScreenH;
