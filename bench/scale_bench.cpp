@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/scale.h"
+#include "platform/core/scale.h"
 
 namespace {
 void BM_ScaledPresent(benchmark::State& state) {

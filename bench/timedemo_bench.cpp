@@ -27,7 +27,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "replay.h"
 #include "shell/frame_loop.h"
 #include "shell/state.h"

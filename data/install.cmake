@@ -15,7 +15,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${VERMINA_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS vermina RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The 22 pictures and 14 sounds, found relative to the binary (src/platform/folders_posix.cpp).
+# The 22 pictures and 14 sounds, found relative to the binary (src/platform/posix/folders_posix.cpp).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/gazou ${CMAKE_SOURCE_DIR}/music
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vermina-saga)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.desktop

@@ -15,10 +15,11 @@ bash "$root/scripts/web-sources.sh" "$out/deps"
 # The glyphs come from FreeType on this machine, baked once per change.
 glyph_sources=("$root"/src/shell/*.cpp "$root"/src/battle/*.cpp "$root"/src/screens/*.cpp "$root"/src/save/*.cpp)
 baker=$out/bake_glyphs
-if [ ! -x "$baker" ] || [ -n "$(find "$root/web/bake_glyphs.cpp" "$root/src/platform/glyph_freetype.cpp" \
-    "$root/src/platform/font_face_fontconfig.cpp" "$root/src/platform/glyph_source.h" -newer "$baker")" ]; then
-  g++ -O2 -std=c++20 -I"$root/src/platform" "$root/web/bake_glyphs.cpp" \
-    "$root/src/platform/glyph_freetype.cpp" "$root/src/platform/font_face_fontconfig.cpp" $(pkg-config --cflags --libs freetype2 fontconfig) -o "$baker"
+glyph_code=("$root/web/bake_glyphs.cpp" "$root/src/platform/core/glyph_freetype.cpp"
+  "$root/src/platform/posix/font_face_fontconfig.cpp")
+if [ ! -x "$baker" ] || [ -n "$(find "${glyph_code[@]}" "$root/src/platform/core/glyph_source.h" \
+    "$root/src/platform/core/font_face.h" -newer "$baker")" ]; then
+  g++ -O2 -std=c++20 -I"$root/src" "${glyph_code[@]}" $(pkg-config --cflags --libs freetype2 fontconfig) -o "$baker"
 fi
 if [ ! -f "$out/glyphs.bin" ] || [ -n "$(find "${glyph_sources[@]}" "$baker" -newer "$out/glyphs.bin")" ]; then
   "$baker" "$out/glyphs.bin" "${glyph_sources[@]}"

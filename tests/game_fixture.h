@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "replay.h"
 #include "platform/window.h"
 #include "shell/frame_loop.h"

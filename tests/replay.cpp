@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
 #include "shell/state.h"

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "game_fixture.h"
-#include "platform/raster.h"
-#include "platform/text_internal.h"
+#include "platform/core/raster.h"
+#include "platform/core/text_internal.h"
 #include "replay.h"
 #include "shell/ticks.h"
 

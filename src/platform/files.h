@@ -1,5 +1,5 @@
 // The file operations the money file is built from. Each system has its own
-// implementation beside this header (files_posix.cpp); the money file itself
+// implementation in its folder (posix/, windows/); the money file itself
 // holds no system calls. Paths are UTF-8; a relative path is taken from the
 // working folder.
 #pragma once

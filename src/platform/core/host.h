@@ -1,0 +1,26 @@
+// What the SDL backend needs from the system beneath SDL: one copy of the
+// game at a time, sleeping to a frame deadline, clocks and a seed. One file
+// per system implements it (posix/host_posix.cpp, windows/host_win.cpp).
+#pragma once
+#include <cstdint>
+
+// Claims the single copy, named after the caption; false when another copy
+// of the game already runs for this user (and display).
+bool HostStart(const char* title);
+// Releases the claim and whatever HostStart set up.
+void HostStop();
+// Keeps the system's sound libraries from printing each failed probe for
+// a sound card; called before SDL opens audio.
+void QuietAudioErrors();
+// Whether presents paced by vsync are worth measuring: a GPU is there.
+bool HostHasGpu();
+// Frame pacing: RestartPacer starts the cadence now; PaceFrame sleeps to
+// one frame after the last deadline, and a late frame restarts the cadence
+// instead of rushing to catch up.
+void RestartPacer();
+void PaceFrame(int64_t frame_ns);
+// Seconds on a steady clock, and processor time used by this process.
+double WallSeconds();
+double CpuSeconds();
+// Seed for the random generator.
+uint64_t HostSeed();

@@ -1,0 +1,105 @@
+#include "raster.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/draw.h"
+#include "draw_list.h"
+#include "platform/window.h"
+
+uint32_t back_buffer[kScreenW * kScreenH];
+int blend_mode = 0;
+int blend_parameter = 0;
+
+// Built for several instruction sets where the compiler can (GCC); the
+// best the processor has is picked at load (an ELF loader feature).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+#define MULTI_ISA __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define MULTI_ISA
+#endif
+
+MULTI_ISA
+void CopyRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = src[i] & 0xFFFFFFu;
+}
+
+// The red and blue channels are worked on together in one word.
+MULTI_ISA
+void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
+  const uint32_t na = 255u - uint32_t(a), ua = uint32_t(a);
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = rgb[i], d = dst[i];
+    uint32_t rb = (s & 0xFF00FFu) * ua + (d & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = ((s >> 8) & 0xFFu) * ua + ((d >> 8) & 0xFFu) * na + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    dst[i] = rb | (g << 8);
+  }
+}
+
+MULTI_ISA
+void AddRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
+  const uint32_t ua = uint32_t(a);
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = rgb[i], d = dst[i];
+    uint32_t srb = (s & 0xFF00FFu) * ua + 0x800080u;
+    srb = ((srb + ((srb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t sg = ((s >> 8) & 0xFFu) * ua + 0x80u;
+    sg = ((sg + (sg >> 8)) >> 8) << 8;
+    uint32_t rb = (d & 0xFF00FFu) + srb;
+    uint32_t g = (d & 0xFF00u) + sg;
+    uint32_t over_rb = rb & 0x1000100u, over_g = g & 0x10000u;
+    rb = (rb | (over_rb - (over_rb >> 8))) & 0xFF00FFu;
+    g = (g | (over_g - (over_g >> 8))) & 0xFF00u;
+    dst[i] = rb | g;
+  }
+}
+
+void MixRun(int y, int x0, int x1, uint32_t colour, int alpha) {
+  uint32_t* row = back_buffer + y * kScreenW;
+  if (blend_mode == 0 && alpha >= 255) {
+    std::fill(row + x0, row + x1, colour);
+    return;
+  }
+  for (int x = x0; x < x1; ++x) MixPixel(row[x], colour, alpha);
+}
+
+int ClearBackBuffer() {
+  RecordClear();
+  return 0;
+}
+
+int MakeColour(int red, int green, int blue) {
+  return int(Rgb(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)));
+}
+
+int SetBlend(int mode, int parameter) {
+  blend_mode = (mode == kBlendAlpha || mode == kBlendAdd) ? mode : kBlendNone;
+  blend_parameter = std::clamp(parameter, 0, 255);
+  return 0;
+}
+
+int DrawRect(int x1, int y1, int x2, int y2, int colour, int filled) {
+  RecordRect(x1, y1, x2, y2, uint32_t(colour) & 0xFFFFFFu, filled);
+  return 0;
+}
+
+void RasterRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
+  int left = std::min(x1, x2), right = std::max(x1, x2);
+  int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  auto fill = [&](int l, int t, int r, int b) {
+    l = std::max(l, 0), t = std::max(t, 0);
+    r = std::min(r, kScreenW), b = std::min(b, kScreenH);
+    for (int y = t; y < b; ++y)
+      if (l < r) MixRun(y, l, r, colour, 255);
+  };
+  if (filled) {
+    fill(left, top, right, bottom);
+  } else if (left < right && top < bottom) {
+    fill(left, top, right, top + 1);
+    if (bottom - 1 > top) fill(left, bottom - 1, right, bottom);
+    fill(left, top + 1, left + 1, bottom - 1);
+    if (right - 1 > left) fill(right - 1, top + 1, right, bottom - 1);
+  }
+}

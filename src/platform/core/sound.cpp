@@ -1,0 +1,213 @@
+#include "platform/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "asset_files.h"
+#include "backend.h"
+#include "decode.h"
+#include "mixer.h"
+#include "prefetch.h"
+
+namespace {
+struct StreamCloser {
+  void operator()(Mp3Stream* stream) const { CloseMp3Stream(stream); }
+};
+
+struct Instance {
+  bool playing = false;
+  bool loop = false;
+  size_t frame = 0;
+  int gain = 0;  // 16.16 fixed point
+  std::unique_ptr<Mp3Stream, StreamCloser> stream;  // for a streamed clip
+};
+
+struct Clip {
+  size_t length = 0;  // stereo frames at the device rate
+  std::shared_ptr<const std::vector<int16_t>> samples;  // decoded at load
+  std::shared_ptr<const std::vector<uint8_t>> mp3;      // or the file, streamed
+  int volume = 255;
+  int last = -1;  // instance used last
+  std::vector<Instance> instances;
+};
+
+std::vector<Clip> clips;
+
+struct AudioLock {
+  AudioLock() { BackendLockAudio(); }
+  ~AudioLock() { BackendUnlockAudio(); }
+};
+
+Clip* FindClip(int handle) {
+  if (handle < 0 || size_t(handle) >= clips.size()) return nullptr;
+  return &clips[size_t(handle)];
+}
+
+int Gain(int volume) { return int(std::lround(VolumeFactor(volume) * 65536.0)); }
+}  // namespace
+
+double VolumeFactor(int volume) {
+  if (volume <= 0) return 0.0;
+  if (volume >= 255) return 1.0;
+  // Attenuation in dB, truncated toward zero to a hundredth, at most -100.
+  double db = std::trunc(10.0 * std::log10(volume / 255.0) * 100.0) / 100.0;
+  return std::pow(10.0, std::max(db, -100.0) / 20.0);
+}
+
+namespace {
+constexpr int kChunk = 512;
+
+// The next n frames of a streamed play into scratch: silence past where
+// its decoder broke off, so a play lasts its scanned length whatever the
+// bytes hold.
+void StreamFrames(Instance& in, size_t n, int16_t* scratch) {
+  const size_t got = ReadMp3Stream(in.stream.get(), scratch, n);
+  std::fill(scratch + got * 2, scratch + n * 2, int16_t(0));
+}
+
+// Adds n frames of one instance into sum, moving it on; with no sum only
+// moves it on.
+void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int64_t n) {
+  const size_t length = clip.length;
+  const int16_t* data = clip.samples ? clip.samples->data() : nullptr;
+  int16_t scratch[kChunk * 2];
+  for (int64_t i = 0; i < n && in.playing;) {
+    if (in.frame >= length) {
+      if (!in.loop) {
+        in.playing = false;
+        break;
+      }
+      in.frame = 0;
+      if (in.stream) RewindMp3Stream(in.stream.get());
+    }
+    const int64_t run = int64_t(std::min<uint64_t>(uint64_t(n - i), length - in.frame));
+    if (!sum) {
+      // Time passing unheard: a stream's decoder is left where it is, as
+      // nothing it gives is ever heard without a device.
+      i += run;
+      in.frame += size_t(run);
+      continue;
+    }
+    const int16_t* from = data ? data + in.frame * 2 : scratch;
+    if (!data) StreamFrames(in, size_t(run), scratch);
+    for (int64_t k = 0; k < run; ++k) {
+      sum[(i + k) * 2] += int32_t((int64_t(from[k * 2]) * in.gain) >> 16);
+      sum[(i + k) * 2 + 1] += int32_t((int64_t(from[k * 2 + 1]) * in.gain) >> 16);
+    }
+    i += run;
+    in.frame += size_t(run);
+  }
+  // A play ends the moment its last sample has gone out.
+  if (in.playing && !in.loop && in.frame >= length) in.playing = false;
+}
+}  // namespace
+
+void AdvanceAudio(int64_t frames) {
+  for (Clip& clip : clips) {
+    if (clip.length == 0) continue;
+    for (Instance& in : clip.instances)
+      if (in.playing) MixInstance(clip, in, nullptr, frames);
+  }
+}
+
+void MixAudio(int16_t* out, int frames) {
+  // Mixed in chunks on the stack: the audio callback must not allocate.
+  for (int done = 0; done < frames; done += kChunk) {
+    const int n = std::min(kChunk, frames - done);
+    int32_t sum[kChunk * 2];
+    std::fill(sum, sum + n * 2, 0);  // only what this chunk uses
+    for (Clip& clip : clips) {
+      if (clip.length == 0) continue;  // nothing to play, not even looped
+      for (Instance& in : clip.instances)
+        if (in.playing) MixInstance(clip, in, sum, n);
+    }
+    for (int i = 0; i < n * 2; ++i) out[done * 2 + i] = int16_t(std::clamp(sum[i], -32768, 32767));
+  }
+}
+
+void ReleaseClips() {
+  AudioLock lock;
+  clips.clear();
+}
+
+int LoadClip(const char* path, int instances, int /*option*/) {
+  std::vector<uint8_t> bytes;
+  if (!ReadAssetFile(path, kMaxSoundFileBytes, bytes)) return -1;
+  PreparedSound sound;
+  if (!TakePrefetchedSound(path, bytes, sound)) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());
+  Clip clip;
+  clip.instances.resize(size_t(std::max(1, instances)));
+  clip.length = sound.frames;
+  if (sound.result == Decoded::kOk && sound.streamed) {
+    // Music: only the file is kept, and a decoder for each instance.
+    clip.mp3 = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    for (Instance& in : clip.instances) {
+      in.stream.reset(OpenMp3Stream(clip.mp3->data(), clip.mp3->size()));
+      if (!in.stream) sound.result = Decoded::kBroken;
+    }
+  } else {
+    clip.samples = std::make_shared<const std::vector<int16_t>>(std::move(sound.samples));
+  }
+  if (sound.result == Decoded::kTooLarge) {
+    ReportUnusableAsset(path, ("longer than " + std::to_string(kMaxSoundSeconds) + " s").c_str());
+    return -1;
+  }
+  if (sound.result != Decoded::kOk) {
+    ReportUnusableAsset(path, "not an MP3 sound");
+    return -1;
+  }
+  AudioLock lock;
+  clips.push_back(std::move(clip));
+  return int(clips.size()) - 1;
+}
+
+int SetClipVolume(int volume, int handle) {
+  AudioLock lock;
+  Clip* clip = FindClip(handle);
+  if (!clip) return -1;
+  clip->volume = std::clamp(volume, 0, 255);
+  for (Instance& in : clip->instances) in.gain = Gain(clip->volume);
+  return 0;
+}
+
+int PlayClip(int handle, int mode, int /*from_start*/) {
+  {
+    AudioLock lock;
+    Clip* clip = FindClip(handle);
+    if (!clip) return -1;
+    clip->last = (clip->last + 1) % int(clip->instances.size());
+    Instance& in = clip->instances[size_t(clip->last)];
+    in.playing = true;
+    in.loop = mode == kPlayLoop;
+    if (in.stream && in.frame != 0) RewindMp3Stream(in.stream.get());
+    in.frame = 0;
+    in.gain = Gain(clip->volume);
+  }
+  if (mode != kPlayWait) return 0;
+  // Hold the game until the sound ends, keeping the window responsive.
+  for (;;) {
+    if (BackendPump() != 0) return 0;
+    if (IsClipPlaying(handle) != 1) return 0;
+    BackendSleepMs(1);
+  }
+}
+
+int StopClip(int handle) {
+  AudioLock lock;
+  Clip* clip = FindClip(handle);
+  if (!clip) return -1;
+  for (Instance& in : clip->instances) in.playing = false;
+  return 0;
+}
+
+int IsClipPlaying(int handle) {
+  AudioLock lock;
+  Clip* clip = FindClip(handle);
+  if (!clip) return -1;
+  for (const Instance& in : clip->instances)
+    if (in.playing) return 1;
+  return 0;
+}

@@ -1,0 +1,18 @@
+// The SDL window's size and full screen, and the scaled picture in it.
+// Internal to the SDL backend.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/core/backend.h"
+
+// Creates the window: 800 x 600 times the player's scale (as much of it
+// as the screen holds), centred, fixed in size; full screen when asked.
+SDL_Window* OpenGameWindow(const WindowRequest& request);
+// F11 and Alt+Enter switch between the window and full screen.
+void HandleDisplayKeys(SDL_Window* window, const SDL_Event& e);
+// Shows the back buffer scaled into the window's own surface.
+void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels);
+// Where the renderer path draws the picture in the window, bars cleared.
+SDL_Rect ScaledTarget(SDL_Renderer* renderer);

@@ -1,0 +1,108 @@
+// Glyphs for the browser, where there is no FreeType: read from glyphs.bin,
+// which web/bake_glyphs made at build time from the same face with the same
+// rendering as the native glyph source, for every character the game's
+// texts hold and every size it sets.
+//
+// glyphs.bin, little-endian: "VGLY", u32 number of sizes; per size: i32
+// size, i32 ascent, u32 number of glyphs; per glyph: u32 code point, u8 half,
+// i16 left, i16 top, u16 width, u16 rows, then rows of (width + 7) / 8 bytes,
+// leftmost pixel in the high bit.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/core/glyph_source.h"
+
+namespace {
+const char kGlyphFile[] = "glyphs.bin";
+
+struct BakedSize {
+  int ascent = 0;
+  std::map<char32_t, GlyphBitmap> glyphs;
+};
+
+std::map<int, BakedSize> sizes;
+bool tried = false;
+bool loaded = false;
+
+struct Reader {
+  FILE* file;
+  bool ok = true;
+  uint32_t U(int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+      int c = std::fgetc(file);
+      if (c == EOF) ok = false;
+      v |= uint32_t(c & 0xFF) << (8 * i);
+    }
+    return v;
+  }
+};
+
+bool Load() {
+  FILE* file = std::fopen(kGlyphFile, "rb");
+  if (!file) return false;
+  Reader in{file};
+  char magic[4] = {};
+  in.ok = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "VGLY", 4) == 0;
+  const uint32_t size_count = in.ok ? in.U(4) : 0;
+  for (uint32_t s = 0; s < size_count && in.ok && s < 256; ++s) {
+    const int size = int(in.U(4));
+    BakedSize& baked = sizes[size];
+    baked.ascent = int(in.U(4));
+    const uint32_t glyph_count = in.U(4);
+    for (uint32_t g = 0; g < glyph_count && in.ok; ++g) {
+      const char32_t code = in.U(4);
+      GlyphBitmap glyph;
+      glyph.half = in.U(1) != 0;
+      glyph.left = int16_t(in.U(2));
+      glyph.top = int16_t(in.U(2));
+      glyph.width = int(in.U(2));
+      glyph.rows = int(in.U(2));
+      if (glyph.width > 1024 || glyph.rows > 1024) in.ok = false;
+      glyph.ink.assign(size_t(glyph.width) * glyph.rows, 0);
+      const int pitch = (glyph.width + 7) / 8;
+      for (int r = 0; r < glyph.rows && in.ok; ++r)
+        for (int b = 0; b < pitch; ++b) {
+          const uint32_t byte = in.U(1);
+          for (int bit = 0; bit < 8 && b * 8 + bit < glyph.width; ++bit)
+            glyph.ink[size_t(r) * glyph.width + b * 8 + bit] = (byte >> (7 - bit)) & 1;
+        }
+      baked.glyphs[code] = std::move(glyph);
+    }
+  }
+  std::fclose(file);
+  if (!in.ok) sizes.clear();
+  return in.ok && !sizes.empty();
+}
+}  // namespace
+
+bool OpenGlyphSource() {
+  if (!tried) {
+    tried = true;
+    loaded = Load();
+    if (!loaded) std::fprintf(stderr, "ヴェルミナサーガ: %s is missing or damaged; text is not drawn.\n", kGlyphFile);
+  }
+  return loaded;
+}
+
+int GlyphAscent(int size) {
+  auto it = sizes.find(size);
+  // A size the game never sets: the nearest baked one, scaled.
+  if (it == sizes.end()) {
+    it = sizes.lower_bound(size);
+    if (it == sizes.end()) --it;
+    return (it->second.ascent * size + it->first / 2) / it->first;
+  }
+  return it->second.ascent;
+}
+
+bool RasteriseGlyph(int size, char32_t code, GlyphBitmap& out) {
+  auto s = sizes.find(size);
+  if (s == sizes.end()) return false;
+  auto g = s->second.glyphs.find(code);
+  if (g == s->second.glyphs.end()) return false;
+  out = g->second;
+  return true;
+}

@@ -1,0 +1,142 @@
+// The browser's backend: the back buffer goes to a canvas once per
+// animation frame, the keyboard comes from key events, and the mixer runs
+// from the clock with its samples queued to Web Audio. Waiting (for the
+// next refresh, in a sleep, while the tab is hidden) hands control back to
+// the browser through Asyncify, so the game's loop stays a plain loop.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/mixer.h"
+#include "platform/core/raster.h"
+#include "platform/core/single_copy.h"
+
+extern "C" {
+// web_library.js
+int WebStart(int width, int height, const char* title);
+void WebShowFrame(const uint32_t* rgba);
+void WebWaitForFrame();
+int WebHidden();
+int WebHiddenCount();
+void WebReadKeys(signed char* snapshot);
+void WebQueueSound(const int16_t* frames, int count, int rate);
+double WebSeed();
+}
+
+namespace {
+constexpr int kRate = 44100;
+
+bool started = false;
+double start_ms = 0;
+int64_t mixed_frames = 0;
+int hidden_seen = 0;
+std::vector<uint32_t> rgba(size_t(kScreenW) * kScreenH);
+std::vector<int16_t> pending;
+
+// The mixer keeps pace with the clock whether or not the page may make a
+// sound yet, so no game timing depends on when the player first clicks.
+void MixToNow() {
+  const int64_t target = int64_t(BackendMs()) * kRate / 1000;
+  while (mixed_frames < target) {
+    const int n = int(std::min<int64_t>(target - mixed_frames, 4096));
+    const size_t at = pending.size();
+    pending.resize(at + size_t(n) * 2);
+    MixAudio(pending.data() + at, n);
+    mixed_frames += n;
+  }
+}
+
+void FlushSound() {
+  if (!pending.empty()) WebQueueSound(pending.data(), int(pending.size() / 2), kRate);
+  pending.clear();
+}
+
+// After the tab was hidden the sounds go on from where they stopped: the
+// time away is not mixed.
+void SkipTimeAway() {
+  const int count = WebHiddenCount();
+  if (count == hidden_seen) return;
+  hidden_seen = count;
+  pending.clear();
+  mixed_frames = int64_t(BackendMs()) * kRate / 1000;
+}
+}  // namespace
+
+int BackendStart(const WindowRequest& request) {
+  if (!ClaimSingleCopy(request.title)) return -1;
+  if (WebStart(request.width, request.height, request.title) != 0) return -1;
+  start_ms = emscripten_get_now();
+  mixed_frames = 0;
+  hidden_seen = WebHiddenCount();
+  pending.clear();
+  started = true;
+  return 0;
+}
+
+void BackendStop() {
+  pending.clear();
+  started = false;
+}
+
+int BackendPump() {
+  if (WebHidden()) {
+    // Held here while the tab is hidden (the page pauses the sound).
+    while (WebHidden()) emscripten_sleep(100);
+  }
+  SkipTimeAway();
+  // Closing the tab ends the page outright: the window never reports closed.
+  return 0;
+}
+
+void BackendPresent(const uint32_t* pixels) {
+  // 0x00RRGGBB words to the canvas's R, G, B, A bytes.
+  for (size_t i = 0; i < rgba.size(); ++i) {
+    const uint32_t p = pixels[i];
+    rgba[i] = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  }
+  WebShowFrame(rgba.data());
+  MixToNow();
+  FlushSound();
+  WebWaitForFrame();
+  SkipTimeAway();
+}
+
+// The canvas keeps the frame shown last; only the sound and the wait remain.
+void BackendKeepFrame(const uint32_t*) {
+  MixToNow();
+  FlushSound();
+  WebWaitForFrame();
+  SkipTimeAway();
+}
+
+void BackendReadKeys(signed char snapshot[256]) { WebReadKeys(snapshot); }
+
+int64_t BackendMs() { return started ? int64_t(emscripten_get_now() - start_ms) : 0; }
+
+void BackendSleepMs(int ms) {
+  MixToNow();
+  FlushSound();
+  emscripten_sleep(unsigned(std::max(ms, 0)));
+  SkipTimeAway();
+}
+
+uint64_t BackendSeed() {
+  const double seed = WebSeed();
+  uint64_t bits;
+  std::memcpy(&bits, &seed, sizeof bits);
+  return bits ^ uint64_t(emscripten_get_now() * 1000.0);
+}
+
+int BackendAudioRate() { return kRate; }
+
+bool BackendPrefetches() { return false; }
+
+// One thread: the lock only brings the mixer up to the moment of the call,
+// so a sound started now begins now, as on the audio thread natively.
+void BackendLockAudio() {
+  if (started) MixToNow();
+}
+void BackendUnlockAudio() {}

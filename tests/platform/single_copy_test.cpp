@@ -1,0 +1,170 @@
+// One copy of the game per user and screen: the claim made at start-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/core/single_copy.h"
+
+namespace {
+namespace fs = std::filesystem;
+const char kName[] = "ヴェルミナサーガ";
+
+// Sets an environment variable for one scope (unset when value is null).
+class Env {
+ public:
+  Env(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value) setenv(name, value, 1); else unsetenv(name);
+  }
+  ~Env() {
+    if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+std::string KeyOf(const char* display) {
+  Env x("DISPLAY", display);
+  return ScreenKey();
+}
+
+TEST(SingleCopyTest, EverySpellingOfOneLocalDisplayIsOneScreen) {
+  const std::string local = KeyOf(":93");
+  for (const char* same : {":93.0", ":93.1", "unix:93", "unix:93.0", "unix/:93", "unix/unix:93", ":093"})
+    EXPECT_EQ(KeyOf(same), local) << same;
+  // Over the network, even to this machine, is a server of its own (an ssh
+  // tunnel, say); so are other numbers.
+  for (const char* other : {":94", ":930", "localhost:93", "tcp/localhost:93", "example.org:93"})
+    EXPECT_NE(KeyOf(other), local) << other;
+  EXPECT_EQ(KeyOf("tcp/LocalHost:93.0"), KeyOf("localhost:93"));
+  // Wayland alone names its own screens.
+  Env no_x("DISPLAY", nullptr);
+  Env w("WAYLAND_DISPLAY", "wayland-1");
+  EXPECT_NE(ScreenKey(), local);
+}
+
+// A child that claims, says whether it got the claim, and holds it until
+// killed.
+struct Holder {
+  pid_t pid = -1;
+  bool claimed = false;
+};
+
+Holder ClaimInChild(const std::function<void()>& before = {}) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (before) before();
+    const char result = ClaimSingleCopy(kName) ? 'y' : 'n';
+    if (write(fds[1], &result, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(fds[1]);
+  char result = 0;
+  const bool got = read(fds[0], &result, 1) == 1;
+  close(fds[0]);
+  return {child, got && result == 'y'};
+}
+
+void End(Holder& holder) {
+  kill(holder.pid, SIGKILL);
+  waitpid(holder.pid, nullptr, 0);
+}
+
+class SingleCopyClaimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_ = fs::temp_directory_path() / ("vermina-runtime-" + std::to_string(getpid()));
+    fs::create_directories(runtime_);
+    fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+  }
+  void TearDown() override { fs::remove_all(runtime_); }
+  fs::path runtime_;
+};
+
+TEST_F(SingleCopyClaimTest, SecondCopyOnTheSameScreenIsRefusedUntilTheFirstEnds) {
+  Env xdg("XDG_RUNTIME_DIR", runtime_.c_str());
+  Env display("DISPLAY", ":93");
+  Holder first = ClaimInChild();
+  ASSERT_TRUE(first.claimed);
+  for (const char* spelling : {":93", ":93.0", "unix:93"}) {
+    Env again("DISPLAY", spelling);
+    Holder second = ClaimInChild();
+    EXPECT_FALSE(second.claimed) << spelling;
+    End(second);
+  }
+  {
+    Env elsewhere("DISPLAY", ":94");
+    Holder other_screen = ClaimInChild();
+    EXPECT_TRUE(other_screen.claimed);
+    End(other_screen);
+  }
+  // Killed outright, the first copy leaves nothing in the way.
+  End(first);
+  Holder next = ClaimInChild();
+  EXPECT_TRUE(next.claimed);
+  End(next);
+}
+
+// Without a runtime folder the claim goes to a private folder of our own
+// in the temporary folder. One that another user made there first, with
+// the game's lock file held, does not stop the game.
+TEST_F(SingleCopyClaimTest, AnotherUserCannotTakeTheName) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  const fs::path shared = fs::temp_directory_path() / ("vermina-shared-" + std::to_string(getpid()));
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+  Env xdg("XDG_RUNTIME_DIR", nullptr);
+  Env tmp("TMPDIR", shared.c_str());
+  Env display("DISPLAY", ":93");
+  const std::string planted = (shared / ("vermina-" + std::to_string(geteuid()))).string();
+  const std::string lock = planted + "/" + kName + " " + ScreenKey() + ".lock";
+  Holder stranger = ClaimInChild([&] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+    mkdir(planted.c_str(), 0777);
+    chmod(planted.c_str(), 0777);
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+  });
+  ASSERT_TRUE(fs::exists(lock));
+  Holder mine = ClaimInChild();
+  EXPECT_TRUE(mine.claimed);
+  End(mine);
+  End(stranger);
+  fs::remove_all(shared);
+}
+
+// A runtime folder that others may write into is not trusted with the claim;
+// the private fallback still keeps one copy per screen.
+TEST_F(SingleCopyClaimTest, SharedFolderIsNotUsedForTheClaim) {
+  fs::permissions(runtime_, fs::perms::all, fs::perm_options::replace);
+  const fs::path tmp_folder = fs::temp_directory_path() / ("vermina-tmp-" + std::to_string(getpid()));
+  fs::create_directories(tmp_folder);
+  Env xdg("XDG_RUNTIME_DIR", runtime_.c_str());
+  Env tmp("TMPDIR", tmp_folder.c_str());
+  Env display("DISPLAY", ":93");
+  Holder first = ClaimInChild();
+  EXPECT_TRUE(first.claimed);
+  EXPECT_TRUE(fs::is_empty(runtime_));
+  Holder second = ClaimInChild();
+  EXPECT_FALSE(second.claimed);
+  End(second);
+  End(first);
+  fs::remove_all(tmp_folder);
+}
+}  // namespace

@@ -1,0 +1,228 @@
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/core/decode.h"
+#include "platform/core/mixer.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+#include "platform_fixture.h"
+
+namespace {
+// Peak level (0..1) of the left channel over a stretch of captured sound.
+double Peak(const std::vector<int16_t>& s, int from_ms, int to_ms) {
+  int peak = 0;
+  for (size_t i = size_t(from_ms) * 441 / 10 * 2; i < size_t(to_ms) * 441 / 10 * 2 && i < s.size(); i += 2)
+    peak = std::max(peak, std::abs(int(s[i])));
+  return peak / 32767.0;
+}
+}  // namespace
+
+using SoundTest = PlatformTest;
+
+TEST_F(SoundTest, ThreePlaysOverlapAndAFourthCutsTheOldest) {
+  // Starts 100 ms apart are a whole number of 440 Hz cycles: the plays add up in phase.
+  int clip = LoadClip(WriteMp3("t.mp3", 1000, 0.1).c_str(), 3, -1);
+  ASSERT_GE(clip, 0);
+  HeadlessCaptureAudio(true);
+  for (int i = 0; i < 4; ++i) {
+    PlayClip(clip, kPlayBackground, 1);
+    HeadlessAdvanceMs(100);
+  }
+  HeadlessAdvanceMs(1100);
+  auto s = HeadlessTakeAudio();
+  EXPECT_NEAR(Peak(s, 250, 300), 0.3, 0.03);   // three plays
+  EXPECT_NEAR(Peak(s, 320, 380), 0.3, 0.03);   // still three: the first was cut
+  EXPECT_NEAR(Peak(s, 1120, 1180), 0.2, 0.03);  // the third and the restarted first
+  EXPECT_NEAR(Peak(s, 1220, 1280), 0.1, 0.03);  // the restarted first alone
+  EXPECT_LT(Peak(s, 1320, 1400), 0.01);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+}
+
+TEST_F(SoundTest, VolumeFollowsTheLoudnessLawAndIsClamped) {
+  struct Case {
+    int volume;
+    double factor;
+  } cases[] = {{25, 0.313}, {76, 0.546}, {127, 0.706}, {255, 1.0}, {300, 1.0}, {0, 0.0}, {-5, 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(VolumeFactor(std::clamp(c.volume, 0, 255)), c.factor, 0.001) << c.volume;
+  }
+  int clip = LoadClip(WriteMp3("v.mp3", 300, 0.8).c_str(), 3, -1);
+  HeadlessCaptureAudio(true);
+  PlayClip(clip, kPlayBackground, 1);
+  HeadlessAdvanceMs(400);
+  const double full = Peak(HeadlessTakeAudio(), 50, 250);
+  ASSERT_GT(full, 0.5);
+  for (const Case& c : cases) {
+    ASSERT_EQ(SetClipVolume(c.volume, clip), 0);
+    PlayClip(clip, kPlayBackground, 1);
+    HeadlessAdvanceMs(400);
+    EXPECT_NEAR(Peak(HeadlessTakeAudio(), 50, 250), full * c.factor, 0.01) << c.volume;
+  }
+}
+
+TEST_F(SoundTest, LoopsRunUntilStoppedWhileBackgroundPlaysEnd) {
+  int clip = LoadClip(WriteMp3("l.mp3", 200).c_str(), 3, -1);
+  PlayClip(clip, kPlayLoop, 1);
+  HeadlessAdvanceMs(1000);
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  EXPECT_EQ(StopClip(clip), 0);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+  PlayClip(clip, kPlayBackground, 1);
+  HeadlessAdvanceMs(150);
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  HeadlessAdvanceMs(100);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+}
+
+TEST_F(SoundTest, WaitModeHoldsForTheSoundsLengthAndEndsWhenTheWindowCloses) {
+  int clip = LoadClip(WriteMp3("w.mp3", 500).c_str(), 3, -1);
+  Tick before = NowMs();
+  EXPECT_EQ(PlayClip(clip, kPlayWait, 1), 0);
+  EXPECT_NEAR(NowMs() - before, 500, 3);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+
+  int pumps = 0;
+  HeadlessOnPump([&] {
+    if (++pumps == 50) HeadlessCloseWindow();
+  });
+  before = NowMs();
+  PlayClip(clip, kPlayWait, 1);
+  EXPECT_LT(NowMs() - before, 60);
+  EXPECT_EQ(PumpMessages(), -1);
+}
+
+TEST_F(SoundTest, MissingOrBrokenFilesGiveMinusOneAndNeverWait) {
+  std::vector<uint8_t> junk(5000);
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = uint8_t(i * 7 + 3);
+  for (const std::string& path :
+       {(folder_ / "missing.mp3").string(), WriteBytes("junk.mp3", junk), WriteBytes("empty.mp3", {})})
+    EXPECT_EQ(LoadClip(path.c_str(), 3, -1), -1) << path;
+  Tick before = NowMs();
+  EXPECT_EQ(PlayClip(-1, kPlayWait, 1), -1);
+  EXPECT_EQ(NowMs(), before);
+  EXPECT_EQ(StopClip(-1), -1);
+  EXPECT_EQ(SetClipVolume(100, -1), -1);
+  EXPECT_EQ(IsClipPlaying(-1), -1);
+  EXPECT_EQ(IsClipPlaying(99), -1);
+}
+
+TEST_F(SoundTest, ShortSoundsAtEveryRateLoadOnlyIfTheyLastAFrameAndLoopSafely) {
+  // At 44100 Hz one frame at 48000 Hz is 0.92 of a frame: nothing is left
+  // to play, so the file counts as broken rather than as an empty loop.
+  for (int rate : {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}) {
+    for (int channels : {1, 2}) {
+      for (int frames : {0, 1, 2}) {
+        const std::string name =
+            std::to_string(rate) + "_" + std::to_string(channels) + "_" + std::to_string(frames) + ".mp3";
+        SCOPED_TRACE(name);
+        const int clip = LoadClip(WriteBytes(name, Mp3Bytes(rate, channels, frames)).c_str(), 3, -1);
+        if (frames * 44100 / rate == 0) {
+          EXPECT_EQ(clip, -1);
+          continue;
+        }
+        ASSERT_GE(clip, 0);
+        EXPECT_EQ(PlayClip(clip, kPlayLoop, 1), 0);
+        EXPECT_EQ(PlayClip(clip, kPlayBackground, 1), 0);
+        HeadlessAdvanceMs(20);
+        EXPECT_EQ(IsClipPlaying(clip), 1);
+        EXPECT_EQ(StopClip(clip), 0);
+        EXPECT_EQ(PlayClip(clip, kPlayWait, 1), 0);
+        EXPECT_EQ(IsClipPlaying(clip), 0);
+      }
+    }
+  }
+}
+
+// Music is decoded while it plays; every play, loop and restart gives the
+// samples a decode at load gives, and lasts as long. A damaged stretch
+// plays as far as it can be decoded, like a file cut short there.
+TEST_F(SoundTest, MusicDecodedWhilePlayingSoundsAsIfDecodedAtLoad) {
+  const std::vector<uint8_t> intact = Mp3Bytes(44100, 2, 44100 * 12 + 777, 0.7);
+  DecodedSound whole;
+  ASSERT_EQ(DecodeMp3(intact.data(), intact.size(), whole), Decoded::kOk);
+  struct Case {
+    const char* what;
+    size_t from, count;  // bytes overwritten (at 64 kbit/s, 8000 a second)
+    uint8_t with;
+  } cases[] = {{"intact", 0, 0, 0}, {"zeros near the end", 88000, 3000, 0x00}, {"junk near the end", 84001, 700, 0xFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = intact;
+    std::fill_n(bytes.begin() + std::ptrdiff_t(c.from), c.count, c.with);
+    int rate = 0;
+    size_t length = 0;
+    ASSERT_EQ(ScanMp3(bytes.data(), bytes.size(), rate, length), Decoded::kOk);
+    // Intact, all of it sounds as decoded at load; damaged, the first ten
+    // seconds do.
+    const size_t same = c.count == 0 ? whole.samples.size() / 2 : 44100 * 10;
+    if (c.count == 0) {
+      EXPECT_EQ(length, same);
+    }
+    ASSERT_GT(length, size_t(44100 * 10));
+    const int clip = LoadClip(WriteBytes("long.mp3", bytes).c_str(), 3, -1);
+    ASSERT_GE(clip, 0);
+    auto expect_from_start = [&](const std::vector<int16_t>& s, size_t at, size_t frames) {
+      ASSERT_GE(s.size(), (at + frames) * 2);
+      for (size_t i = 0; i < std::min(frames, same) * 2; ++i)
+        ASSERT_EQ(s[at * 2 + i], whole.samples[i]) << "frame " << (at + i / 2);
+    };
+    // Looped: round and round, far enough for two joins.
+    HeadlessCaptureAudio(true);
+    PlayClip(clip, kPlayLoop, 1);
+    HeadlessAdvanceMs(int64_t(length * 2500 / 44100));
+    std::vector<int16_t> s = HeadlessTakeAudio();
+    expect_from_start(s, 0, length);
+    expect_from_start(s, length, length);
+    expect_from_start(s, 2 * length, s.size() / 2 - 2 * length);
+    // Each new play starts the next instance from the top, the one cut off
+    // mid-way included.
+    StopClip(clip);
+    for (int play = 0; play < 4; ++play) {
+      PlayClip(clip, kPlayBackground, 1);
+      HeadlessAdvanceMs(700);
+      StopClip(clip);
+      expect_from_start(HeadlessTakeAudio(), 0, 44100 * 7 / 10);
+    }
+    // A single play ends on its last frame; a waited one holds that long.
+    PlayClip(clip, kPlayBackground, 1);
+    HeadlessAdvanceMs(int64_t(length * 1000 / 44100) - 1);
+    EXPECT_EQ(IsClipPlaying(clip), 1);
+    HeadlessAdvanceMs(2);
+    EXPECT_EQ(IsClipPlaying(clip), 0);
+    expect_from_start(HeadlessTakeAudio(), 0, length);
+    const Tick before = NowMs();
+    PlayClip(clip, kPlayWait, 1);
+    EXPECT_NEAR(double(NowMs() - before), length * 1000.0 / 44100, 3);
+    HeadlessTakeAudio();
+  }
+}
+
+// Without a sound device time passes unheard: plays end, loop and wait as
+// if mixed, and music is not decoded for it.
+TEST_F(SoundTest, TimePassingUnheardMovesPlaysOnAsMixingWould) {
+  const int effect = LoadClip(WriteMp3("e.mp3", 500).c_str(), 3, -1);
+  const int music = LoadClip(WriteBytes("m.mp3", Mp3Bytes(44100, 1, 44100 * 11)).c_str(), 3, -1);
+  ASSERT_GE(effect, 0);
+  ASSERT_GE(music, 0);
+  PlayClip(effect, kPlayBackground, 1);
+  PlayClip(music, kPlayLoop, 1);
+  AdvanceAudio(22049);
+  EXPECT_EQ(IsClipPlaying(effect), 1);
+  AdvanceAudio(1);
+  EXPECT_EQ(IsClipPlaying(effect), 0);
+  // Music, looped and once: the loop goes round, the single play ends on
+  // its last frame.
+  AdvanceAudio(int64_t(44100) * 30);
+  EXPECT_EQ(IsClipPlaying(music), 1);
+  StopClip(music);
+  PlayClip(music, kPlayBackground, 1);
+  AdvanceAudio(int64_t(44100) * 11 - 1);
+  EXPECT_EQ(IsClipPlaying(music), 1);
+  AdvanceAudio(1);
+  EXPECT_EQ(IsClipPlaying(music), 0);
+  // Heard again from the start when played after that.
+  HeadlessCaptureAudio(true);
+  PlayClip(music, kPlayBackground, 1);
+  HeadlessAdvanceMs(100);
+  EXPECT_GT(Peak(HeadlessTakeAudio(), 10, 90), 0.3);
+}
