@@ -1,7 +1,8 @@
 // Glyphs for the browser, where there is no FreeType: read from glyphs.bin,
-// which web/bake_glyphs made at build time from the same face with the same
-// rendering as the native glyph source, for every character the game's
-// texts hold and every size it sets.
+// which the browser build's baker (web/bake_glyphs.cpp at the repository's
+// top) made at build time from the same face with the same rendering as the
+// native glyph source, for every character the game's texts hold and every
+// size it sets.
 //
 // glyphs.bin, little-endian: "VGLY", u32 number of sizes; per size: i32
 // size, i32 ascent, u32 number of glyphs; per glyph: u32 code point, u8 half,
