@@ -31,7 +31,7 @@ if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
   emcmake cmake -S "$root/web" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVERMINA_DEPS="$out/deps" -DVERMINA_GLYPHS="$out/glyphs.bin" -DVERMINA_SITE="$out/site" >/dev/null
 fi
-cmake --build "$out/cmake" -j"$(nproc)" --target vermina
+cmake --build "$out/cmake" -j"$(nproc)" --target vermina site
 echo "Built: $out/site/"
 
 [ "$build_only" = 1 ] && exit 0

@@ -13,6 +13,7 @@
 #include "platform/core/mixer.h"
 #include "platform/core/raster.h"
 #include "platform/core/single_copy.h"
+#include "web_input.h"
 
 extern "C" {
 // web_library.js
@@ -112,7 +113,10 @@ void BackendKeepFrame(const uint32_t*) {
   SkipTimeAway();
 }
 
-void BackendReadKeys(signed char snapshot[256]) { WebReadKeys(snapshot); }
+void BackendReadKeys(signed char snapshot[256]) {
+  WebReadKeys(snapshot);
+  AddPageInput(snapshot);
+}
 
 int64_t BackendMs() { return started ? int64_t(emscripten_get_now() - start_ms) : 0; }
 

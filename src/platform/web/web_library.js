@@ -48,17 +48,6 @@ mergeInto(LibraryManager.library, {
       }
       if (web.audio.state === 'suspended' && !document.hidden) web.audio.resume();
     },
-
-    // The game shows 800 x 600 pixels at the largest whole multiple that
-    // fits the space the page gives it, never smoothed.
-    fit: function() {
-      var c = web.canvas;
-      var room = c.parentElement || document.body;
-      var scale = Math.max(1, Math.floor(Math.min(room.clientWidth / c.width,
-                                                  room.clientHeight / c.height)));
-      c.style.width = (c.width * scale) + 'px';
-      c.style.height = (c.height * scale) + 'px';
-    },
   },
 
   WebStart__deps: ['$web'],
@@ -73,8 +62,7 @@ mergeInto(LibraryManager.library, {
     if (!web.context) return -1;
     web.image = web.context.createImageData(width, height);
     document.title = UTF8ToString(title);
-    web.fit();
-    window.addEventListener('resize', web.fit);
+    // The page (index.html) sizes the canvas on the screen.
     window.addEventListener('keydown', function(e) {
       var code = web.codes[e.code];
       if (code !== undefined) web.keys[code] = 1;
@@ -89,7 +77,9 @@ mergeInto(LibraryManager.library, {
     // Keys let go while the page had no focus never send their key-up.
     window.addEventListener('blur', function() { web.keys.fill(0); });
     window.addEventListener('mousedown', web.startSound);
+    // A touch may start the sound only as it ends.
     window.addEventListener('touchstart', web.startSound);
+    window.addEventListener('touchend', web.startSound);
     document.addEventListener('visibilitychange', function() {
       if (document.hidden) {
         web.hiddenCount++;

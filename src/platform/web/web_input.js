@@ -1,0 +1,41 @@
+// The page's other ways to play, read together with the keyboard once per
+// frame: the keys held through the page's on-screen controls (a touch
+// screen's pad and buttons, listed by the page as KeyboardEvent codes in
+// Module.pageKeys) and gamepads through the browser's Gamepad API.
+// Linked with --js-library beside web_library.js.
+mergeInto(LibraryManager.library, {
+  WebReadPageKeys__deps: ['$web'],
+  WebReadPageKeys: function(snapshot) {
+    var held = Module['pageKeys'];
+    if (!held) return;
+    for (var i = 0; i < held.length; i++) {
+      var code = web.codes[held[i]];
+      if (code !== undefined) HEAP8[snapshot + code] = 1;
+    }
+  },
+
+  // Gamepads the browser reports (a pad shows up once one of its buttons is
+  // pressed, before or during play); slots of unplugged pads stay empty.
+  WebPadSlots: function() {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : null;
+    return pads ? pads.length : 0;
+  },
+
+  // Fills buttons[9] (south, east, west, north, start, up, down, left, right:
+  // positions of the standard layout) and stick[2] (-32768..32767); returns 0
+  // for an empty slot.
+  WebReadPad: function(slot, buttons, stick) {
+    var pad = navigator.getGamepads()[slot];
+    if (!pad || !pad.connected) return 0;
+    var standard = [0, 1, 2, 3, 9, 12, 13, 14, 15];
+    for (var b = 0; b < standard.length; b++) {
+      var button = pad.buttons[standard[b]];
+      HEAP32[(buttons >> 2) + b] = button && (button.pressed || button.value > 0.5) ? 1 : 0;
+    }
+    for (var a = 0; a < 2; a++) {
+      var value = pad.axes.length > a ? pad.axes[a] : 0;
+      HEAP32[(stick >> 2) + a] = Math.max(-32768, Math.min(32767, Math.round(value * 32767)));
+    }
+    return 1;
+  },
+});

@@ -1,0 +1,41 @@
+# Puts the page's own files beside the game's in the site folder and stamps
+# every file's content hash where the page and its service worker need it:
+# the page asks for each file by its hash, and the worker's version is made
+# from all of them, so every new build is cached whole and on its own.
+#   cmake -DWEB=web/ -DICONS=data/icons/hicolor -DSITE=site/ -P site.cmake
+cmake_policy(SET CMP0057 NEW)
+file(COPY ${WEB}/page.js ${WEB}/page.css ${WEB}/manifest.webmanifest DESTINATION ${SITE})
+foreach(size 32 128 256)
+  configure_file(${ICONS}/${size}x${size}/apps/net.verminasaga.VerminaSaga.png ${SITE}/icon-${size}.png COPYONLY)
+endforeach()
+
+set(versioned page.js page.css vermina.js vermina.wasm vermina.data)
+set(plain manifest.webmanifest icon-32.png icon-128.png icon-256.png)
+set(page_files "")
+set(worker_files "")
+foreach(name ${versioned} ${plain})
+  file(SHA256 ${SITE}/${name} hash)
+  file(SIZE ${SITE}/${name} size)
+  set(hash_${name} ${hash})
+  if(name IN_LIST versioned)
+    string(APPEND page_files "\"${name}\":{\"v\":\"${hash}\",\"size\":${size}},")
+    string(APPEND worker_files "{\"url\":\"${name}?v=${hash}\",\"hash\":\"${hash}\"},")
+  else()
+    string(APPEND worker_files "{\"url\":\"${name}\",\"hash\":\"${hash}\"},")
+  endif()
+endforeach()
+string(REGEX REPLACE ",$" "" page_files "${page_files}")
+
+file(READ ${WEB}/index.html page)
+string(REPLACE "@SITE_FILES@" "{${page_files}}" page "${page}")
+string(REPLACE "@page.js@" "${hash_page.js}" page "${page}")
+string(REPLACE "@page.css@" "${hash_page.css}" page "${page}")
+file(WRITE ${SITE}/index.html "${page}")
+file(SHA256 ${SITE}/index.html hash_index)
+string(APPEND worker_files "{\"url\":\"./\",\"hash\":\"${hash_index}\"}")
+string(SHA256 version "${hash_index}${worker_files}")
+
+file(READ ${WEB}/sw.js worker)
+string(REPLACE "@VERSION@" "${version}" worker "${worker}")
+string(REPLACE "@FILES@" "[${worker_files}]" worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
