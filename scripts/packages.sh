@@ -21,11 +21,11 @@ install_missing() {
 
 # The browser build: emscripten (whose optimiser needs node-acorn), a native
 # compiler and FreeType for the glyphs, Debian sources for zlib, libpng and
-# mpg123 (dpkg-dev unpacks them); its test drives Debian's chromium (npm comes
-# with the machine's Node.js).
+# mpg123 (dpkg-dev unpacks them); its test drives Debian's chromium and
+# firefox-esr (npm comes with the machine's Node.js).
 WEB_PACKAGES="g++ cmake make pkg-config libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   emscripten node-acorn nodejs dpkg-dev patch python3 ca-certificates"
-WEB_TEST_PACKAGES="$WEB_PACKAGES chromium"
+WEB_TEST_PACKAGES="$WEB_PACKAGES chromium firefox-esr"
 
 # What the full-screen, install and Debian package tests add: a window
 # manager (full screen needs one), the desktop entry and metainfo

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's test: builds it (scripts/web.sh --build-only), makes
 # the native reference frames with the headless backend, and plays the page
-# in Debian's headless chromium through puppeteer-core.
+# in Debian's headless chromium and firefox-esr through puppeteer-core.
 # Usage: test-web.sh [NATIVE_BUILD_DIR]   (default build/, configured if missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +18,7 @@ reference=$root/build-web/reference
 rm -rf "$reference"
 "$native/tests/web_reference_frames" "$root" "$reference"
 
-# puppeteer-core brings no browser of its own: the test starts /usr/bin/chromium.
+# puppeteer-core brings no browser of its own: the test starts /usr/bin/chromium
+# and /usr/bin/firefox-esr.
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/tests/web/web_test.js" "$root/build-web/site" "$reference"

@@ -1,42 +1,73 @@
-// The browser build in Debian's chromium, played by key events as a player
-// would: the title, the menu, saving (and a save the storage refuses), the
-// status and help pages, the money file across reloads, the opening
-// conversation with its alarm holding the game, play and the pause. Screens
-// that do not move are compared pixel for pixel with the native game's
-// frames made by web_reference_frames.
+// The browser build in Debian's chromium and firefox-esr, played by key
+// events as a player would: the title, the menu, saving (and a save the
+// storage refuses), the status and help pages, the money file across
+// reloads, the opening conversation with its alarm holding the game, play
+// and the pause. Screens that do not move are compared pixel for pixel with
+// the native game's frames made by web_reference_frames. Then the page
+// around the game in both browsers: loading with its progress and plain
+// failures, the status line, the Money.dat buttons, the fit to small
+// windows and to display scaling, a scripted gamepad; and in chromium a
+// phone's touch screen and offline play with the service worker.
 //   node web_test.js SITE_DIR REFERENCE_DIR
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
+const {execFileSync} = require('child_process');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const [site, reference] = process.argv.slice(2).map((p) => path.resolve(p));
 const W = 800, H = 600;
 let passed = 0, failed = 0;
+let where = '';  // the browser the checks run in
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function check(ok, what, detail) {
   if (ok) passed++; else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? ': ' + detail : ''}`);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${where}${what}${!ok && detail ? ': ' + detail : ''}`);
   return ok;
 }
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
-function serve() {
+               '.data': 'application/octet-stream', '.css': 'text/css',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+// Serves a site folder; `how` can leave files out (missing: names) or send
+// the game's data slowly (slow: true), to watch the progress bar.
+async function Serve(dir, how = {}, port = 0) {
+  const sockets = new Set();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory() ||
+        (how.missing || []).includes(path.basename(file))) {
       res.writeHead(404);
       return res.end();
     }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                        'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache'});
+    if (how.slow && file.endsWith('.data')) {
+      const bytes = fs.readFileSync(file);
+      let at = 0;
+      const next = () => {
+        if (res.destroyed) return;
+        if (at >= bytes.length) return res.end();
+        res.write(bytes.subarray(at, at + 256 * 1024));
+        at += 256 * 1024;
+        setTimeout(next, 150);
+      };
+      return next();
+    }
     fs.createReadStream(file).pipe(res);
   });
-  return new Promise((r) => server.listen(0, '127.0.0.1', () => r(server)));
+  server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+  await new Promise((r) => server.listen(port, '127.0.0.1', r));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    // Stops answering at once, as a network that went away.
+    stop: () => new Promise((r) => { server.close(r); for (const s of sockets) s.destroy(); }),
+  };
 }
 
 // Native frames: 0x00RRGGBB little-endian words, i.e. bytes B, G, R, 0.
@@ -70,15 +101,15 @@ function Differences(canvas, ref, box = [0, 0, W, H], mask = null) {
 }
 
 // Waits for the canvas to show the native frame; on failure keeps a picture.
-async function ExpectScreen(page, name, box, mask) {
+async function ExpectScreen(page, name, box, mask, tries = 40) {
   const ref = Reference(name);
   let diff;
-  for (let t = 0; t < 40; t++) {
+  for (let t = 0; t < tries; t++) {
     diff = Differences(await Canvas(page), ref, box, mask);
     if (diff.count === 0) break;
     await sleep(100);
   }
-  if (diff.count) await page.screenshot({path: path.join(reference, 'browser_' + name + '.png')});
+  if (diff.count) await page.screenshot({path: path.join(reference, `${where.slice(0, -2)}_${name}.png`)});
   return check(diff.count === 0, `${name}: the canvas shows the native frame`,
                `${diff.count} pixels differ, first ${diff.first}`);
 }
@@ -97,131 +128,549 @@ const StoredMoney = (page) => page.evaluate(() => localStorage.getItem('vermina/
 async function WaitForGame(page) {
   // The title's heading: wherever the native frame has white ink.
   const white = (ref, i) => ref[i] === 255 && ref[i + 1] === 255 && ref[i + 2] === 255;
-  await ExpectScreen(page, 'title', [100, 80, 560, 240], white);
+  await WaitFor(page, () => document.getElementById('loading').classList.contains('done'), null,
+                'the game loads', 60000);
+  await ExpectScreen(page, 'title', [100, 80, 560, 240], white, 100);
+}
+
+async function Launch(kind, {gesture = false} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vermina-${kind}-`));
+  let browser;
+  if (kind === 'chromium') {
+    browser = await puppeteer.launch({
+      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync',
+             // Phones are played as they come: sound waits for the first touch.
+             ...(gesture ? [] : ['--autoplay-policy=no-user-gesture-required'])],
+    });
+  } else {
+    browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
+      extraPrefsFirefox: {'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0},
+    });
+  }
+  browser.kind = kind;
+  browser.profile = profile;
+  return browser;
+}
+
+async function Close(browser) {
+  await browser.close().catch(() => {});
+  fs.rmSync(browser.profile, {recursive: true, force: true});
+}
+
+// A page that watches the frames from outside (each one waits for a
+// display refresh, also when a still picture is not drawn again), lets the
+// test refuse storage, and has gamepads the test plugs in (window.pads).
+async function NewPage(browser, viewport = {width: 800, height: 700}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', (e) => console.log(`page error (${browser.kind}):`, e.message));
+  await page.evaluateOnNewDocument(() => {
+    window.presents = [];
+    const frame = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = function (callback) {
+      window.presents.push(performance.now());
+      return frame(callback);
+    };
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (window.refuseStorage) throw new DOMException('full', 'QuotaExceededError');
+      return set.call(this, k, v);
+    };
+    window.pads = [];
+    Navigator.prototype.getGamepads = function () { return window.pads; };
+  });
+  return page;
+}
+
+// The opening conversation: Z after Z until a frame holds for the siren,
+// then on into play.
+async function ThroughConversation(page, pressZ) {
+  const sirenMs = Number(fs.readFileSync(path.join(reference, 'siren_ms.txt'), 'utf8'));
+  await pressZ(1);
+  let hold = 0;
+  for (let i = 0; i < 30 && hold < 1000; i++) {
+    const from = await page.evaluate(() => window.presents.length);
+    await pressZ(1);
+    await sleep(150);
+    const responsive = await page.evaluate(() => 1);
+    const gaps = async () => page.evaluate((from) => {
+      const p = window.presents.slice(Math.max(0, from - 1));
+      let longest = 0;
+      for (let k = 1; k < p.length; k++) longest = Math.max(longest, p[k] - p[k - 1]);
+      return {longest, since: performance.now() - p[p.length - 1]};
+    }, from);
+    let g = await gaps();
+    // Still held: wait for the presents to come back.
+    while (g.since > 500 && g.since < sirenMs + 3000) {
+      await sleep(100);
+      g = await gaps();
+    }
+    hold = Math.max(g.longest, 0);
+    if (hold >= 1000) check(responsive === 1 && hold >= sirenMs - 150 && hold <= sirenMs + 1500,
+                            `the alarm holds the game for the siren (${Math.round(hold)} ms, native ${sirenMs} ms)`);
+  }
+  check(hold >= 1000, 'the alarm was reached', `longest pause between frames ${Math.round(hold)} ms`);
+  await pressZ(12);
+}
+
+async function PlayThrough(page, url) {
+  await page.goto(url);
+  await WaitForGame(page);
+
+  await Tap(page, 'z');
+  await ExpectScreen(page, 'menu');
+  await Tap(page, 'c');
+  await ExpectScreen(page, 'menu_saved');
+  check(await StoredMoney(page) === '320d0200', 'C saved 134450 into the storage', await StoredMoney(page));
+  await page.evaluate(() => { window.refuseStorage = true; });
+  await Tap(page, 'c');
+  await ExpectScreen(page, 'menu_failed');
+  await page.evaluate(() => { window.refuseStorage = false; });
+  check(await StoredMoney(page) === '320d0200', 'a refused save leaves the stored money as it was',
+        await StoredMoney(page));
+  const left = await page.evaluate(() => FS.readdir('/').filter((n) => n.startsWith('Money.dat')));
+  check(left.length === 1 && left[0] === 'Money.dat', 'a refused save leaves no fresh file behind',
+        JSON.stringify(left));
+
+  await Tap(page, 'ArrowDown', 3);
+  await Tap(page, 'z');
+  await ExpectScreen(page, 'status');
+  await Tap(page, 'z');
+  await Tap(page, 'ArrowUp');
+  await Tap(page, 'z');
+  await ExpectScreen(page, 'help');
+
+  // A file from elsewhere (1000 yen), then a reload: the game starts with
+  // it, and saving with nothing bought writes the same amount.
+  await page.evaluate(() => Module.replaceMoneyFile(new Uint8Array([0xE8, 0x03, 0, 0])));
+  await page.reload();
+  await WaitForGame(page);
+  check(await StoredMoney(page) === 'e8030000', 'a reload writes nothing');
+  await Tap(page, 'z');
+  await ExpectScreen(page, 'menu');
+  await page.evaluate(() => localStorage.setItem('vermina/Money.dat', '00000000'));
+  await Tap(page, 'c');
+  await ExpectScreen(page, 'menu_saved');
+  check(await StoredMoney(page) === 'e8030000', 'the game read the loaded file and saved 1000',
+        await StoredMoney(page));
+  check(Buffer.from(await page.evaluate(() => Array.from(Module.savedMoneyFile()))).equals(
+        Buffer.from([0xE8, 0x03, 0, 0])), 'the download offers the stored 4 bytes');
+
+  await ThroughConversation(page, (times) => Tap(page, 'z', times));
+
+  // Play: the hero walks; P freezes the field under the pause panel.
+  const a = await Canvas(page);
+  await page.keyboard.down('ArrowLeft');
+  await sleep(500);
+  await page.keyboard.up('ArrowLeft');
+  check(Differences(await Canvas(page), a).count > 0, 'play resumes after the conversation: the field moves');
+  await Tap(page, 'p');
+  await sleep(300);
+  const p1 = await Canvas(page);
+  const n1 = await page.evaluate(() => window.presents.length);
+  await page.keyboard.down('ArrowLeft');
+  await sleep(700);
+  await page.keyboard.up('ArrowLeft');
+  const p2 = await Canvas(page);
+  const n2 = await page.evaluate(() => window.presents.length);
+  check(Differences(p1, Buffer.alloc(W * H * 4)).count > 0 && p1.equals(p2) && n2 - n1 > 10,
+        'P pauses: frames go on, the picture stands still', `${n2 - n1} frames presented`);
+}
+
+const StatusLine = (page) => page.$eval('#status-line', (e) => e.textContent);
+const Box = (page, selector) => page.$eval(selector, (e) => {
+  const r = e.getBoundingClientRect();
+  return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+});
+const Inside = (a, w, h) => a.left >= -0.01 && a.top >= -0.01 && a.right <= w + 0.01 && a.bottom <= h + 0.01;
+const Apart = (a, b) => a.right <= b.left + 0.01 || b.right <= a.left + 0.01 ||
+                        a.bottom <= b.top + 0.01 || b.bottom <= a.top + 0.01;
+
+// Chooses a file in the page's Money.dat picker, as a player would.
+async function ChooseMoneyFile(page, name, bytes) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'vermina-money-')), name);
+  fs.writeFileSync(file, bytes);
+  const input = await page.$('#file');
+  await input.uploadFile(file);
+  await page.$eval('#file', (e) => e.dispatchEvent(new Event('change')));
+  fs.rmSync(path.dirname(file), {recursive: true, force: true});
+}
+
+async function WaitFor(page, test, arg, what, ms = 15000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await page.evaluate(test, arg).catch(() => false)) return true;
+    await sleep(100);
+  }
+  return check(false, what, 'not within ' + ms + ' ms');
+}
+
+// The page around the game, as a player meets it.
+async function PageChecks(browser, url, site) {
+  const page = await NewPage(browser);
+  await page.goto(url);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await WaitForGame(page);
+
+  // The status line speaks (it once was the browser's own window.status).
+  await page.click('#download');
+  check(/まだセーブされていません/.test(await StatusLine(page)), 'the download before any save says so',
+        await StatusLine(page));
+
+  // Files that are not 4 bytes are refused with a message and nothing is stored.
+  for (const size of [0, 3, 5, 1000000]) {
+    await ChooseMoneyFile(page, 'Money.dat', Buffer.alloc(size, 7));
+    const said = await StatusLine(page);
+    check(/Money\.dat ではありません/.test(said) && said.includes(size.toLocaleString('en-US')) &&
+          await StoredMoney(page) === null && await page.$eval('#ask', (e) => e.hidden),
+          `a ${size}-byte file is refused, nothing stored`, said);
+  }
+  // A 4-byte file asks first; "やめる" keeps the game as it is.
+  await ChooseMoneyFile(page, 'Money.dat', Buffer.from([0xE8, 0x03, 0, 0]));
+  const question = await page.$eval('#ask', (e) => e.hidden ? '' : e.textContent);
+  check(/1,000 円で始め直しますか/.test(question), 'a 4-byte file asks before replacing the game', question);
+  await page.click('#ask-no');
+  check(await StoredMoney(page) === null && await page.evaluate(() => window.presents.length > 0),
+        'declining leaves the storage and the running game alone');
+  // Storage that refuses: said plainly, and the game goes on.
+  await page.evaluate(() => { window.refuseStorage = true; });
+  await ChooseMoneyFile(page, 'Money.dat', Buffer.from([0xE8, 0x03, 0, 0]));
+  await page.click('#ask-yes');
+  check(/読み込めませんでした/.test(await StatusLine(page)), 'a load the storage refuses says so',
+        await StatusLine(page));
+  await page.evaluate(() => { window.refuseStorage = false; });
+  // Accepted: stored, and the game starts again with it.
+  await ChooseMoneyFile(page, 'Money.dat', Buffer.from([0xE8, 0x03, 0, 0]));
+  await Promise.all([page.waitForNavigation(), page.click('#ask-yes')]);
+  await WaitForGame(page);
+  check(await StoredMoney(page) === 'e8030000', 'an accepted file is stored and the game starts again');
+  // The download hands back only a real 4-byte file.
+  await page.evaluate(() => localStorage.setItem('vermina/Money.dat', 'e803'));
+  await page.click('#download');
+  check(/壊れています/.test(await StatusLine(page)), 'a short stored file is not handed out as Money.dat',
+        await StatusLine(page));
+  await page.evaluate(() => localStorage.clear());
+
+  // The buttons say what they do, the controls are on the page, and all
+  // of it is on screen with the whole game at 800 x 600 and at 640 x 480.
+  const labels = await page.$$eval('#buttons button', (b) => b.map((e) => e.textContent));
+  check(labels.includes('Money.dat をダウンロード') && labels.includes('Money.dat ファイルを読み込む'),
+        'the buttons name the Money.dat file they download and load', labels.join(', '));
+  await page.click('#help');
+  const controls = await page.$eval('#controls', (e) => e.hidden ? '' : e.innerText);
+  check(['矢印キー', 'ゲームパッド', 'タッチ', 'スタート'].every((w) => controls.includes(w)),
+        'the controls panel shows keyboard, gamepad and touch', controls.slice(0, 80));
+  await page.click('#controls-close');
+  for (const [w, h] of [[800, 600], [640, 480]]) {
+    await page.setViewport({width: w, height: h});
+    await sleep(200);
+    const game = await Box(page, '#screen');
+    const buttons = await page.$$eval('#buttons button', (b) => b.map((e) => {
+      const r = e.getBoundingClientRect();
+      return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+    }));
+    check(Inside(game, w, h) && game.width / game.height === 4 / 3 &&
+          buttons.every((b) => Inside(b, w, h) && Apart(b, game)),
+          `at ${w} x ${h} the whole game and every button are on screen`, JSON.stringify(game));
+  }
+  await page.close();
+
+  // The first frame: a progress bar while the files arrive.
+  const slow = await Serve(site, {slow: true});
+  const watching = await NewPage(browser);
+  await watching.goto(slow.url);
+  let seen = '';
+  for (let t = 0; t < 100 && !/^読み込み中… [1-9]/.test(seen); t++) {
+    seen = await watching.$eval('#loading-text', (e) => e.textContent).catch(() => '');
+    await sleep(50);
+  }
+  const bar = await watching.$eval('#loading-bar', (e) => [e.value, e.max]);
+  check(/^読み込み中… [0-9.]+ \/ 4\.[0-9] MB$/.test(seen) && bar[0] > 0 && bar[0] < bar[1],
+        'a progress bar counts the download', `${seen} ${bar}`);
+  await WaitForGame(watching);
+  await watching.close();
+  await slow.stop();
+
+  // Failures in plain Japanese instead of a black page.
+  for (const missing of ['vermina.wasm', 'vermina.data']) {
+    const broken = await Serve(site, {missing: [missing]});
+    const p = await NewPage(browser);
+    await p.goto(broken.url);
+    await WaitFor(p, (name) => document.getElementById('loading-text').textContent.includes(name),
+                  missing, `a missing ${missing} is shown`);
+    const text = await p.$eval('#loading-text', (e) => e.textContent);
+    check(text.includes(missing) && /読み込めませんでした/.test(text) &&
+          await p.$eval('#loading', (e) => getComputedStyle(e).display !== 'none'),
+          `a missing ${missing} is said plainly`, text);
+    await p.close();
+    await broken.stop();
+  }
+  const old = await NewPage(browser);
+  await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await old.goto(url);
+  const text = await old.$eval('#loading-text', (e) => e.textContent);
+  check(/このブラウザではゲームを動かせません/.test(text), 'a browser without WebAssembly is told so', text);
+  await old.close();
+}
+
+// A gamepad plugged in while the title runs, pressed as the native game's
+// mapping has it: A decides, the stick moves, Y saves.
+async function GamepadChecks(browser, url) {
+  const page = await NewPage(browser);
+  await page.goto(url);
+  await WaitForGame(page);
+  await page.evaluate(() => {
+    window.pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+    window.pads = [window.pad];
+    window.dispatchEvent(new Event('gamepadconnected'));
+  });
+  const Press = async (button, axis) => {
+    await page.evaluate((b, a) => {
+      if (b >= 0) window.pad.buttons[b] = {pressed: true, value: 1};
+      if (a) window.pad.axes[a[0]] = a[1];
+    }, button, axis);
+    await sleep(120);
+    await page.evaluate(() => {
+      window.pad.buttons = window.pad.buttons.map(() => ({pressed: false, value: 0}));
+      window.pad.axes = [0, 0, 0, 0];
+    });
+    await sleep(120);
+  };
+  await Press(0);
+  await ExpectScreen(page, 'menu');
+  await Press(3);
+  await ExpectScreen(page, 'menu_saved');
+  check(await StoredMoney(page) === '320d0200', 'the pad\'s Y button saves as C does');
+  for (let i = 0; i < 3; i++) await Press(-1, [1, 1]);
+  await Press(0);
+  await ExpectScreen(page, 'status');
+  await Press(0);
+  await Press(12);
+  await Press(0);
+  await ExpectScreen(page, 'help');
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+}
+
+// The browser's devicePixelRatio at 125 % and 150 %: every game pixel
+// covers the same whole number of device pixels, and a window too small
+// for even one shrinks the game to fit.
+async function ScalingChecks(browser, url) {
+  const page = await NewPage(browser);
+  for (const [w, h, ratio, scale] of [[1536, 730, 1.25, 1], [1280, 900, 1.5, 2], [1920, 1200, 1, 1],
+                                      [1280, 640, 1.5, 1], [600, 450, 1.25, 0]]) {
+    await page.setViewport({width: w, height: h, deviceScaleFactor: ratio});
+    if (page.url() === 'about:blank') { await page.goto(url); await WaitForGame(page); }
+    await sleep(300);
+    const game = await Box(page, '#screen');
+    const device = [game.left, game.top, game.width, game.height].map((v) => v * ratio);
+    const even = device.every((v) => Math.abs(v - Math.round(v)) < 0.02);
+    const k = device[2] / W;
+    const ok = scale ? even && Math.abs(k - scale) < 0.001 && Math.abs(device[3] / H - scale) < 0.001
+                     : k < 1 && Inside(game, w, h) &&
+                       await page.$eval('#screen', (e) => getComputedStyle(e).imageRendering) === 'pixelated';
+    check(ok, `${w} x ${h} at ${ratio * 100} %: ${scale ? scale + ' device pixels a game pixel' : 'shrunk to fit, pixelated'}`,
+          JSON.stringify(device));
+  }
+  await page.close();
+}
+
+// Phones: touch events straight from the browser's input (several fingers
+// in one event), no mouse, sound only after the first touch.
+async function PhoneChecks(browser, url, shots) {
+  const sizes = [['phone_portrait', 390, 844, 3], ['phone_landscape', 844, 390, 3], ['small_landscape', 640, 360, 2]];
+  const page = await NewPage(browser, {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  const cdp = await page.createCDPSession();
+  const Touch = (type, points) => cdp.send('Input.dispatchTouchEvent',
+    {type, touchPoints: points.map(([x, y], id) => ({x, y, id, radiusX: 8, radiusY: 8, force: 1}))});
+  const Centre = async (selector) => {
+    const b = await Box(page, selector);
+    return [b.left + b.width / 2, b.top + b.height / 2];
+  };
+  await page.goto(url);
+  await WaitForGame(page);
+  check(await page.evaluate(() => !window.web || !window.web.audio || window.web.audio.state !== 'running'),
+        'phone: no sound before the first touch');
+  for (const [name, w, h, ratio] of sizes) {
+    await page.setViewport({width: w, height: h, deviceScaleFactor: ratio, hasTouch: true, isMobile: true});
+    await sleep(300);
+    const game = await Box(page, '#screen');
+    const parts = [];
+    for (const s of ['#dpad', '#actions', '#buttons']) parts.push(await Box(page, s));
+    const big = Math.min(game.width / w, game.height / h);
+    check(Inside(game, w, h) && parts.every((p) => Inside(p, w, h) && Apart(p, game)) && big > 0.55,
+          `phone ${w} x ${h}: the whole game, the pad and the buttons, none over the game`,
+          JSON.stringify({game, parts}));
+    await page.screenshot({path: path.join(shots, name + '.png')});
+  }
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await sleep(300);
+
+  // Z on the screen leaves the title; the first touch started the sound.
+  const z = await Centre('.action[data-key="KeyZ"]');
+  const TapZ = async (times) => {
+    for (let i = 0; i < times; i++) {
+      await Touch('touchStart', [z]);
+      await sleep(80);
+      await Touch('touchEnd', []);
+      await sleep(80);
+    }
+  };
+  await TapZ(1);
+  await ExpectScreen(page, 'menu');
+  await WaitFor(page, () => window.web && window.web.audio && window.web.audio.state === 'running', null,
+                'phone: the first touch starts the sound');
+  check(await page.evaluate(() => window.web.audio.state === 'running'), 'phone: the first touch starts the sound');
+
+  // Touching the game or dragging across the page neither scrolls nor zooms.
+  const [gx, gy] = await Centre('#screen');
+  await Touch('touchStart', [[gx, gy], [gx + 20, gy]]);
+  await Touch('touchMove', [[gx - 100, gy - 80], [gx + 120, gy + 80]]);
+  await Touch('touchEnd', []);
+  check(await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0 &&
+                            (!window.visualViewport || window.visualViewport.scale === 1)),
+        'phone: dragging and pinching neither scroll nor zoom the page');
+  check(await page.evaluate(() => getComputedStyle(document.body).userSelect === 'none' &&
+                            getComputedStyle(document.body).touchAction === 'none'),
+        'phone: no text selection or browser gestures while playing');
+
+  // Into the field with Z on the screen, then the pad walks the hero, and
+  // two fingers walk and swing at once.
+  await TapZ(1);
+  await ThroughConversation(page, TapZ);
+  const pad = await Box(page, '#dpad');
+  const left = [pad.left + 8, pad.top + pad.height / 2], right = [pad.right - 8, pad.top + pad.height / 2];
+  const before = await Canvas(page);
+  await Touch('touchStart', [left]);
+  await sleep(600);
+  const walking = await page.evaluate(() => Module.pageKeys.join());
+  await Touch('touchEnd', []);
+  check(walking === 'ArrowLeft' && Differences(await Canvas(page), before).count > 0,
+        'phone: the on-screen pad walks the hero', walking);
+  await Touch('touchStart', [right, z]);
+  await sleep(300);
+  const both = await page.evaluate(() => Module.pageKeys.slice().sort().join());
+  const x1 = await Canvas(page);
+  await sleep(300);
+  const x2 = await Canvas(page);
+  // A finger sliding off the pad's right onto its upper right walks diagonally.
+  await Touch('touchMove', [[pad.right - 20, pad.top + 20], z]);
+  await sleep(100);
+  const diagonal = await page.evaluate(() => Module.pageKeys.slice().sort().join());
+  await Touch('touchEnd', []);
+  await sleep(100);
+  check(both === 'ArrowRight,KeyZ' && Differences(x1, x2).count > 0,
+        'phone: two fingers walk and swing at once', both);
+  check(diagonal === 'ArrowRight,ArrowUp,KeyZ', 'phone: a finger sliding on the pad changes direction', diagonal);
+  check(await page.evaluate(() => Module.pageKeys.length === 0), 'phone: lifting every finger lets go of every key');
+
+  // The full-screen button.
+  const [fx, fy] = await Centre('#fullscreen');
+  await Touch('touchStart', [[fx, fy]]);
+  await Touch('touchEnd', []);
+  await WaitFor(page, () => !!document.fullscreenElement, null, 'phone: the full-screen button goes full screen', 5000);
+  check(await page.evaluate(() => !!document.fullscreenElement), 'phone: the full-screen button goes full screen');
+  await page.close();
+}
+
+// Played once, then with no network: the page, the game and saving work;
+// a new build on the server then replaces the cached one, whole.
+async function OfflineChecks(browser, site, changedSite) {
+  let server = await Serve(site);
+  const port = server.port;
+  const page = await NewPage(browser);
+  await page.goto(server.url);
+  await WaitForGame(page);
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let t = 0; t < 100 && !navigator.serviceWorker.controller; t++) await new Promise((r) => setTimeout(r, 100));
+    return caches.keys();
+  });
+  check(cached.length === 1 && /^vermina-[0-9a-f]{64}$/.test(cached[0]), 'the service worker keeps the build',
+        JSON.stringify(cached));
+  await server.stop();
+  await page.reload();
+  await WaitForGame(page);
+  await Tap(page, 'z');
+  await ExpectScreen(page, 'menu');
+  await Tap(page, 'c');
+  await ExpectScreen(page, 'menu_saved');
+  check(await StoredMoney(page) === '320d0200', 'offline: the title shows and a save works');
+  await page.evaluate(() => localStorage.clear());
+
+  server = await Serve(changedSite, {}, port);
+  const newPage = fs.readFileSync(path.join(changedSite, 'index.html'), 'utf8').match(/page\.js\?v=([0-9a-f]+)/)[1];
+  await page.reload();
+  await WaitForGame(page);
+  const taken = await page.$eval('script[src^="page.js"]', (e) => e.src);
+  check(taken.includes(newPage), 'online again, the page takes the new build at once', taken);
+  await WaitFor(page, async () => {
+    const names = await caches.keys();
+    return names.length === 1 && navigator.serviceWorker.controller &&
+      (await (await caches.open(names[0])).match('./')) !== undefined &&
+      (await fetch('./sw.js').then((r) => r.text())).includes(names[0].slice(8));
+  }, null, 'the new build replaces the cached one');
+  await server.stop();
+  await page.reload();
+  await WaitForGame(page);
+  const offline = await page.$eval('script[src^="page.js"]', (e) => e.src);
+  check(offline.includes(newPage), 'offline again, the new build plays', offline);
+  await page.close();
+}
+
+// A build that differs from the one under test, made as the build makes it.
+function ChangedBuild(site) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vermina-changed-'));
+  const web = path.join(dir, 'web'), out = path.join(dir, 'site');
+  fs.cpSync(path.join(__dirname, '../../web'), web, {recursive: true});
+  fs.cpSync(site, out, {recursive: true});
+  fs.appendFileSync(path.join(web, 'page.js'), '// a newer build\n');
+  execFileSync('cmake', [`-DWEB=${web}`, `-DICONS=${path.join(__dirname, '../../data/icons/hicolor')}`,
+                         `-DSITE=${out}`, '-P', path.join(web, 'site.cmake')]);
+  return {dir, site: out};
 }
 
 async function main() {
-  const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vermina-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--autoplay-policy=no-user-gesture-required'],
-  });
-  try {
-    const page = await browser.newPage();
-    await page.setViewport({width: 800, height: 632});
-    page.on('pageerror', (e) => console.log('page error:', e.message));
-    // Watch the frames from outside (each one waits for a display refresh,
-    // also when a still picture is not drawn again), and let the test
-    // refuse storage.
-    await page.evaluateOnNewDocument(() => {
-      window.presents = [];
-      const frame = window.requestAnimationFrame.bind(window);
-      window.requestAnimationFrame = function (callback) {
-        window.presents.push(performance.now());
-        return frame(callback);
-      };
-      const set = Storage.prototype.setItem;
-      Storage.prototype.setItem = function (k, v) {
-        if (window.refuseStorage) throw new DOMException('full', 'QuotaExceededError');
-        return set.call(this, k, v);
-      };
-    });
-    await page.goto(url);
-    await WaitForGame(page);
-
-    await Tap(page, 'z');
-    await ExpectScreen(page, 'menu');
-    await Tap(page, 'c');
-    await ExpectScreen(page, 'menu_saved');
-    check(await StoredMoney(page) === '320d0200', 'C saved 134450 into the storage', await StoredMoney(page));
-    await page.evaluate(() => { window.refuseStorage = true; });
-    await Tap(page, 'c');
-    await ExpectScreen(page, 'menu_failed');
-    await page.evaluate(() => { window.refuseStorage = false; });
-    check(await StoredMoney(page) === '320d0200', 'a refused save leaves the stored money as it was',
-          await StoredMoney(page));
-    const left = await page.evaluate(() => FS.readdir('/').filter((n) => n.startsWith('Money.dat')));
-    check(left.length === 1 && left[0] === 'Money.dat', 'a refused save leaves no fresh file behind',
-          JSON.stringify(left));
-
-    await Tap(page, 'ArrowDown', 3);
-    await Tap(page, 'z');
-    await ExpectScreen(page, 'status');
-    await Tap(page, 'z');
-    await Tap(page, 'ArrowUp');
-    await Tap(page, 'z');
-    await ExpectScreen(page, 'help');
-
-    // A file from elsewhere (1000 yen), then a reload: the game starts with
-    // it, and saving with nothing bought writes the same amount.
-    await page.evaluate(() => Module.replaceMoneyFile(new Uint8Array([0xE8, 0x03, 0, 0])));
-    await page.reload();
-    await WaitForGame(page);
-    check(await StoredMoney(page) === 'e8030000', 'a reload writes nothing');
-    await Tap(page, 'z');
-    await ExpectScreen(page, 'menu');
-    await page.evaluate(() => localStorage.setItem('vermina/Money.dat', '00000000'));
-    await Tap(page, 'c');
-    await ExpectScreen(page, 'menu_saved');
-    check(await StoredMoney(page) === 'e8030000', 'the game read the loaded file and saved 1000',
-          await StoredMoney(page));
-    check(Buffer.from(await page.evaluate(() => Array.from(Module.savedMoneyFile()))).equals(
-          Buffer.from([0xE8, 0x03, 0, 0])), 'the download offers the stored 4 bytes');
-
-    // The opening conversation: Z after Z until a frame holds for the siren.
-    const sirenMs = Number(fs.readFileSync(path.join(reference, 'siren_ms.txt'), 'utf8'));
-    await Tap(page, 'z');
-    let hold = 0;
-    for (let i = 0; i < 30 && hold < 1000; i++) {
-      const from = await page.evaluate(() => window.presents.length);
-      await Tap(page, 'z');
-      await sleep(150);
-      const responsive = await page.evaluate(() => 1);
-      const gaps = async () => page.evaluate((from) => {
-        const p = window.presents.slice(Math.max(0, from - 1));
-        let longest = 0;
-        for (let k = 1; k < p.length; k++) longest = Math.max(longest, p[k] - p[k - 1]);
-        return {longest, since: performance.now() - p[p.length - 1]};
-      }, from);
-      let g = await gaps();
-      // Still held: wait for the presents to come back.
-      while (g.since > 500 && g.since < sirenMs + 3000) {
-        await sleep(100);
-        g = await gaps();
-      }
-      hold = Math.max(g.longest, 0);
-      if (hold >= 1000) check(responsive === 1 && hold >= sirenMs - 150 && hold <= sirenMs + 1500,
-                              `the alarm holds the game for the siren (${Math.round(hold)} ms, native ${sirenMs} ms)`);
+  const server = await Serve(site);
+  const browsers = process.env.WEB_BROWSERS ? process.env.WEB_BROWSERS.split(',') : ['chromium', 'firefox'];
+  for (const kind of browsers) {
+    where = kind + ': ';
+    const browser = await Launch(kind);
+    try {
+      const page = await NewPage(browser);
+      await PlayThrough(page, server.url);
+      await page.evaluate(() => localStorage.clear());
+      await page.close();
+      await PageChecks(browser, server.url, site);
+      await GamepadChecks(browser, server.url);
+      if (kind === 'chromium') await ScalingChecks(browser, server.url);
+    } finally {
+      await Close(browser);
     }
-    check(hold >= 1000, 'the alarm was reached', `longest pause between frames ${Math.round(hold)} ms`);
-    await Tap(page, 'z', 12);
-
-    // Play: the hero walks; P freezes the field under the pause panel.
-    const a = await Canvas(page);
-    await page.keyboard.down('ArrowLeft');
-    await sleep(500);
-    await page.keyboard.up('ArrowLeft');
-    check(Differences(await Canvas(page), a).count > 0, 'play resumes after the conversation: the field moves');
-    await Tap(page, 'p');
-    await sleep(300);
-    const p1 = await Canvas(page);
-    const n1 = await page.evaluate(() => window.presents.length);
-    await page.keyboard.down('ArrowLeft');
-    await sleep(700);
-    await page.keyboard.up('ArrowLeft');
-    const p2 = await Canvas(page);
-    const n2 = await page.evaluate(() => window.presents.length);
-    check(Differences(p1, Buffer.alloc(W * H * 4)).count > 0 && p1.equals(p2) && n2 - n1 > 10,
-          'P pauses: frames go on, the picture stands still', `${n2 - n1} frames presented`);
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
+  if (browsers.includes('chromium')) {
+    where = 'chromium: ';
+    const phone = await Launch('chromium', {gesture: true});
+    try {
+      await PhoneChecks(phone, server.url, reference);
+    } finally {
+      await Close(phone);
+    }
+    const changed = ChangedBuild(site);
+    const browser = await Launch('chromium');
+    try {
+      await OfflineChecks(browser, site, changed.site);
+    } finally {
+      await Close(browser);
+      fs.rmSync(changed.dir, {recursive: true, force: true});
+    }
+  }
+  await server.stop();
 }
 
 main().catch((e) => { failed++; console.log('FAIL', e.stack || e); }).finally(() => {

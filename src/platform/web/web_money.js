@@ -6,8 +6,8 @@
 var MoneyStorage = {
   key: 'vermina/Money.dat',
   path: '/Money.dat',
-  // Money.dat files are 4 bytes; anything much larger is not one.
-  maxBytes: 1024,
+  // Money.dat files are 4 bytes; a file of any other size is not one.
+  bytes: 4,
 
   read: function() {
     var text = window.localStorage.getItem(MoneyStorage.key);
@@ -70,6 +70,6 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [MoneyStorage.install]);
 // the player's put in its place (the game reads it at its next start).
 Module['savedMoneyFile'] = function() { return MoneyStorage.read(); };
 Module['replaceMoneyFile'] = function(bytes) {
-  if (bytes.length > MoneyStorage.maxBytes) throw new Error('too large');
+  if (bytes.length !== MoneyStorage.bytes) throw new Error('not a Money.dat file');
   MoneyStorage.write(bytes);
 };
