@@ -34,6 +34,7 @@
   });
   function MB(bytes) { return (bytes / 1e6).toFixed(1); }
   function ShowProgress() {
+    if (loading.classList.contains('failed')) return;
     var sum = 0;
     for (var n in loaded) sum += loaded[n];
     var all = Math.max(total, sum);

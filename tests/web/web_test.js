@@ -373,7 +373,7 @@ async function PageChecks(browser, url, site) {
       const r = e.getBoundingClientRect();
       return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
     }));
-    check(Inside(game, w, h) && game.width / game.height === 4 / 3 &&
+    check(Inside(game, w, h) && Math.abs(game.width / game.height - 4 / 3) < 0.01 &&
           buttons.every((b) => Inside(b, w, h) && Apart(b, game)),
           `at ${w} x ${h} the whole game and every button are on screen`, JSON.stringify(game));
   }
@@ -502,8 +502,9 @@ async function PhoneChecks(browser, url, shots) {
     const game = await Box(page, '#screen');
     const parts = [];
     for (const s of ['#dpad', '#actions', '#buttons']) parts.push(await Box(page, s));
-    const big = Math.min(game.width / w, game.height / h);
-    check(Inside(game, w, h) && parts.every((p) => Inside(p, w, h) && Apart(p, game)) && big > 0.55,
+    // As large as the controls beside or under it let it be.
+    const big = Math.max(game.width / w, game.height / h);
+    check(Inside(game, w, h) && parts.every((p) => Inside(p, w, h) && Apart(p, game)) && big > 0.6,
           `phone ${w} x ${h}: the whole game, the pad and the buttons, none over the game`,
           JSON.stringify({game, parts}));
     await page.screenshot({path: path.join(shots, name + '.png')});

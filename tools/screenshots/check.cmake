@@ -1,5 +1,5 @@
 # Takes the screenshots again into WORK and checks that docs/screenshots
-# holds exactly those files, byte for byte.
+# holds exactly those files, byte for byte (beside the browser page's own).
 #   cmake -DSHOOT=... -DROOT=... -DWORK=... -P check.cmake
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND "${SHOOT}" "${ROOT}" "${WORK}" RESULT_VARIABLE shot)
@@ -8,6 +8,8 @@ if(NOT shot EQUAL 0)
 endif()
 file(GLOB made RELATIVE "${WORK}" "${WORK}/*")
 file(GLOB committed RELATIVE "${ROOT}/docs/screenshots" "${ROOT}/docs/screenshots/*")
+# The page in a browser (web_*.png) is shot by hand from the browser test.
+list(FILTER committed EXCLUDE REGEX "^web_")
 set(differ "")
 if(NOT made STREQUAL committed)
   list(APPEND differ "made ${made}, committed ${committed}")
