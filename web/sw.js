@@ -26,7 +26,10 @@ function Checked(response, hash) {
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return Promise.all(FILES.map(function (file) {
-      return fetch(file.url, {cache: 'no-cache'}).then(function (response) {
+      // A file named by its hash may come from the browser's cache (the page
+      // has just downloaded it); the page itself is asked for afresh.
+      var fresh = file.url.indexOf('?v=') < 0;
+      return fetch(file.url, {cache: fresh ? 'no-cache' : 'default'}).then(function (response) {
         return Checked(response, file.hash);
       }).then(function (response) { return cache.put(file.url, response); });
     }));
