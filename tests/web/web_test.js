@@ -7,8 +7,9 @@
 // around the game in both browsers: loading with its progress and plain
 // failures, the status line, the Money.dat buttons, the fit to small
 // windows and to display scaling, a scripted gamepad; and in chromium a
-// phone's touch screen and offline play with the service worker.
+// phone's touch screen; in both again offline play with the service worker.
 //   node web_test.js SITE_DIR REFERENCE_DIR
+// (WEB_BROWSERS=chromium or =firefox plays in one browser only.)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -662,14 +663,20 @@ async function main() {
     } finally {
       await Close(phone);
     }
-    const changed = ChangedBuild(site);
-    const browser = await Launch('chromium');
-    try {
-      await OfflineChecks(browser, site, changed.site);
-    } finally {
-      await Close(browser);
-      fs.rmSync(changed.dir, {recursive: true, force: true});
+  }
+  const changed = ChangedBuild(site);
+  try {
+    for (const kind of browsers) {
+      where = kind + ': ';
+      const browser = await Launch(kind);
+      try {
+        await OfflineChecks(browser, site, changed.site);
+      } finally {
+        await Close(browser);
+      }
     }
+  } finally {
+    fs.rmSync(changed.dir, {recursive: true, force: true});
   }
   await server.stop();
 }
