@@ -595,6 +595,14 @@ async function OfflineChecks(browser, site, changedSite) {
   });
   check(cached.length === 1 && /^vermina-[0-9a-f]{64}$/.test(cached[0]), 'the service worker keeps the build',
         JSON.stringify(cached));
+  if (browser.kind === 'chromium') {
+    // What the browser needs to offer installing the game as an app.
+    const cdp = await page.createCDPSession();
+    const {installabilityErrors: errors} = await cdp.send('Page.getInstallabilityErrors');
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    check(errors.length === 0 && manifest.display === 'fullscreen' && manifest.orientation === 'landscape',
+          'the browser can install the page as an app', JSON.stringify(errors));
+  }
   await server.stop();
   await page.reload();
   await WaitForGame(page);
