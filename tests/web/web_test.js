@@ -15,6 +15,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const {execFileSync} = require('child_process');
+const zlib = require('zlib');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
@@ -458,6 +459,52 @@ async function GamepadChecks(browser, url) {
   await page.close();
 }
 
+// A PNG screenshot (8-bit RGB or RGBA, as the browser writes them) as
+// {width, height, rgba}.
+function DecodePng(png) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20), type = png[25];
+  const channels = type === 6 ? 4 : 3;
+  const parts = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    if (kind === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  const stride = width * channels, rgba = Buffer.alloc(width * height * 4);
+  let prior = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0, b = prior[i], c = i >= channels ? prior[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const add = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; x++)
+      for (let k = 0; k < 4; k++) rgba[(y * width + x) * 4 + k] = k < channels ? line[x * channels + k] : 255;
+    prior = line;
+  }
+  return {width, height, rgba};
+}
+
+// Game pixels whose block of scale x scale screen pixels is not all the
+// game pixel's colour, in a screenshot of a still screen.
+function UnevenPixels(shot, canvas, left, top, scale) {
+  let count = 0;
+  for (let y = 0; y < H; y++)
+    for (let x = 0; x < W; x++)
+      for (let j = 0; j < scale; j++)
+        for (let i = 0; i < scale; i++) {
+          const s = ((top + y * scale + j) * shot.width + left + x * scale + i) * 4, c = (y * W + x) * 4;
+          if ([0, 1, 2].some((k) => Math.abs(shot.rgba[s + k] - canvas[c + k]) > 2)) {
+            count++;
+            i = j = scale;
+          }
+        }
+  return count;
+}
+
 // The browser's devicePixelRatio at 125 % and 150 %: every game pixel
 // covers the same whole number of device pixels, and a window too small
 // for even one shrinks the game to fit.
@@ -466,17 +513,35 @@ async function ScalingChecks(browser, url) {
   for (const [w, h, ratio, scale] of [[1536, 730, 1.25, 1], [1280, 900, 1.5, 2], [1920, 1200, 1, 1],
                                       [1280, 640, 1.5, 1], [600, 450, 1.25, 0]]) {
     await page.setViewport({width: w, height: h, deviceScaleFactor: ratio});
-    if (page.url() === 'about:blank') { await page.goto(url); await WaitForGame(page); }
+    if (page.url() === 'about:blank') {
+      // The menu stands still, so the screen can be held against the canvas.
+      await page.goto(url);
+      await WaitForGame(page);
+      await Tap(page, 'z');
+      await ExpectScreen(page, 'menu');
+    }
     await sleep(300);
     const game = await Box(page, '#screen');
     const device = [game.left, game.top, game.width, game.height].map((v) => v * ratio);
     const even = device.every((v) => Math.abs(v - Math.round(v)) < 0.02);
     const k = device[2] / W;
-    const ok = scale ? even && Math.abs(k - scale) < 0.001 && Math.abs(device[3] / H - scale) < 0.001
+    let uneven = 0;
+    if (scale && even) {
+      // What reaches the screen: every game pixel a whole block of its colour.
+      const shot = DecodePng(Buffer.from(await page.screenshot({type: 'png'})));
+      // (The browser may place the picture a device pixel from where its
+      // box says: look around that spot.)
+      const canvas = await Canvas(page);
+      uneven = Infinity;
+      for (let dy = -2; dy <= 2; dy++)
+        for (let dx = -2; dx <= 2; dx++)
+          uneven = Math.min(uneven, UnevenPixels(shot, canvas, Math.round(device[0]) + dx, Math.round(device[1]) + dy, scale));
+    }
+    const ok = scale ? even && uneven === 0 && Math.abs(k - scale) < 0.001 && Math.abs(device[3] / H - scale) < 0.001
                      : k < 1 && Inside(game, w, h) &&
                        await page.$eval('#screen', (e) => getComputedStyle(e).imageRendering) === 'pixelated';
     check(ok, `${w} x ${h} at ${ratio * 100} %: ${scale ? scale + ' device pixels a game pixel' : 'shrunk to fit, pixelated'}`,
-          JSON.stringify(device));
+          `${JSON.stringify(device)}, ${uneven} game pixels uneven on the screen`);
   }
   await page.close();
 }
