@@ -249,6 +249,17 @@
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
     document.addEventListener(type, OnTouch, {passive: false});
   });
+  // Fingers lifted while the page was away send no touchend.
+  function LetGo() {
+    onPad = {};
+    if (window.Module) Module.pageKeys = [];
+    var shown = document.querySelectorAll('.held');
+    for (var i = 0; i < shown.length; i++) shown[i].classList.remove('held');
+  }
+  window.addEventListener('blur', LetGo);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) LetGo();
+  });
   document.addEventListener('contextmenu', function (e) {
     if (touch) e.preventDefault();
   });

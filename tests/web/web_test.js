@@ -580,12 +580,13 @@ async function PhoneChecks(browser, url, shots) {
 
   // Z on the screen leaves the title; the first touch started the sound.
   const z = await Centre('.action[data-key="KeyZ"]');
+  // Taps as long as a thumb's.
   const TapZ = async (times) => {
     for (let i = 0; i < times; i++) {
       await Touch('touchStart', [z]);
-      await sleep(80);
+      await sleep(150);
       await Touch('touchEnd', []);
-      await sleep(80);
+      await sleep(150);
     }
   };
   await TapZ(1);
@@ -605,6 +606,26 @@ async function PhoneChecks(browser, url, shots) {
   check(await page.evaluate(() => getComputedStyle(document.body).userSelect === 'none' &&
                             getComputedStyle(document.body).touchAction === 'none'),
         'phone: no text selection or browser gestures while playing');
+
+  // The pad steers the menu as the arrow keys do: up twice (round to the
+  // bottom) and Z is the status page; back, down and up again and Z starts
+  // the battle.
+  const arrow = {down: await Centre('#dpad .down'), up: await Centre('#dpad .up')};
+  const TapPad = async (direction, times) => {
+    for (let i = 0; i < times; i++) {
+      await Touch('touchStart', [arrow[direction]]);
+      await sleep(150);
+      await Touch('touchEnd', []);
+      await sleep(150);
+    }
+  };
+  await TapPad('up', 2);
+  await TapZ(1);
+  await ExpectScreen(page, 'status');
+  await TapZ(1);
+  await TapPad('down', 1);
+  await TapPad('up', 1);
+  await ExpectScreen(page, 'menu');
 
   // Into the field with Z on the screen, then the pad walks the hero, and
   // two fingers walk and swing at once.
