@@ -119,7 +119,10 @@
           }).catch(Failed);
           return {};
         },
-        onRuntimeInitialized: function () { loading.classList.add('done'); },
+        onRuntimeInitialized: function () {
+          loading.classList.add('done');
+          KeepForOffline();
+        },
         onAbort: function () { Fail('ゲームが止まりました。ページを再読み込みしてください。'); },
       };
       var script = document.createElement('script');
@@ -387,8 +390,11 @@
   Layout();
   Start();
 
-  // Offline play: the service worker keeps this build's files.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // Offline play: the service worker keeps this build's files. It starts
+  // once the game runs, so it never slows the first start down.
+  function KeepForOffline() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    }
   }
 })();
