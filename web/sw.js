@@ -46,18 +46,23 @@ self.addEventListener('activate', function (event) {
     return Promise.all(names.filter(function (name) {
       return name.indexOf('vermina-') === 0 && name !== CACHE;
     }).map(function (name) { return caches.delete(name); }));
+  }).then(function () {
+    // The page's own request starts while the worker wakes up.
+    if (self.registration.navigationPreload) return self.registration.navigationPreload.enable();
   }).then(function () { return self.clients.claim(); }));
 });
 
 // The page itself comes from the network when it answers (so a new build
 // shows at once), from the cache when it does not answer in a few seconds.
-function Page(request) {
+function Page(request, preloaded) {
   var cached = function () {
     return caches.open(CACHE).then(function (cache) { return cache.match(PAGE); }).then(function (hit) {
       return hit || Response.error();
     });
   };
-  var network = fetch(request).then(function (response) {
+  var network = Promise.resolve(preloaded).then(function (response) {
+    return response || fetch(request);
+  }).then(function (response) {
     if (!response.ok) throw new Error(String(response.status));
     return response;
   });
@@ -82,7 +87,7 @@ self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    event.respondWith(Page(request));
+    event.respondWith(Page(request, event.preloadResponse));
     return;
   }
   event.respondWith(caches.open(CACHE).then(function (cache) {

@@ -707,7 +707,9 @@ async function OfflineChecks(browser, site, changedSite) {
   check(taken.includes(newPage), 'online again, the page takes the new build at once', taken);
   await WaitFor(page, async () => {
     const names = await caches.keys();
-    return names.length === 1 && navigator.serviceWorker.controller &&
+    const worker = await navigator.serviceWorker.getRegistration();
+    return names.length === 1 && navigator.serviceWorker.controller && worker && !worker.installing &&
+      !worker.waiting && worker.active.state === 'activated' &&
       (await (await caches.open(names[0])).match('./')) !== undefined &&
       (await fetch('./sw.js').then((r) => r.text())).includes(names[0].slice(8));
   }, null, 'the new build replaces the cached one');
