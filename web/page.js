@@ -175,8 +175,8 @@
     if (!touch) {
       FitCanvas(0, 0, vw, vh - bar.offsetHeight);
     } else if (land) {
-      // The game in the middle, as tall as the screen; the pad on the left,
-      // the buttons on the right, the page's buttons above them.
+      // The game in the middle, as tall as the screen; the pad on the left
+      // under the page's buttons, the game's buttons on the right.
       var side = Math.max(156 + 16, Math.floor((vw - vh * W / H) / 2));
       bar.style.width = (side - 8) + 'px';
       bar.style.top = '0px';
@@ -184,8 +184,6 @@
       Place(dpad, Math.floor((side - 156) / 2), vh - 156 - 12);
       Place(actions, vw - side + Math.floor((side - 136) / 2), vh - 136 - 12);
       FitCanvas(side, 0, vw - 2 * side, vh);
-      // The right column keeps the page's buttons above the game's.
-      bar.style.left = '0px';
     } else {
       // The game across the top, the page's buttons under it, the pad and
       // the buttons at the bottom where the thumbs are.

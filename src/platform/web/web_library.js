@@ -62,7 +62,7 @@ mergeInto(LibraryManager.library, {
     if (!web.context) return -1;
     web.image = web.context.createImageData(width, height);
     document.title = UTF8ToString(title);
-    // The page (index.html) sizes the canvas on the screen.
+    // The page around the game (web/page.js) sizes the canvas on the screen.
     window.addEventListener('keydown', function(e) {
       var code = web.codes[e.code];
       if (code !== undefined) web.keys[code] = 1;
