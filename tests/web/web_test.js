@@ -420,7 +420,7 @@ async function PageChecks(browser, url, site) {
 }
 
 // A gamepad plugged in while the title runs, pressed as the native game's
-// mapping has it: A decides, the stick moves, Y saves.
+// mapping has it: A decides, the stick and the D-pad move, Y saves.
 async function GamepadChecks(browser, url) {
   const page = await NewPage(browser);
   await page.goto(url);
@@ -451,10 +451,13 @@ async function GamepadChecks(browser, url) {
   for (let i = 0; i < 3; i++) await Press(-1, [1, 1]);
   await Press(0);
   await ExpectScreen(page, 'status');
+  // Back in the menu the cursor starts at the top: the D-pad's up twice
+  // (round to the bottom) is the status entry again.
   await Press(0);
   await Press(12);
+  await Press(12);
   await Press(0);
-  await ExpectScreen(page, 'help');
+  await ExpectScreen(page, 'status');
   await page.evaluate(() => localStorage.clear());
   await page.close();
 }
