@@ -50,10 +50,10 @@ binary="$STAGE/root/usr/games/vermina"
 # Stripped as Debian strips (no symbols, no compiler comment), bound at
 # start-up with a read-only relocation table, with checked string calls.
 [[ "$(file -b "$binary")" == *", stripped"* ]] || fail "the binary is not stripped: $(file -b "$binary")"
-readelf -W -S "$binary" | grep -q ' \.comment ' && fail "the binary keeps its .comment section"
-readelf -W -d "$binary" | grep -Eq 'FLAGS.*\bNOW\b' || fail "the binary is not bound at start-up (-z now)"
-readelf -W -l "$binary" | grep -q GNU_RELRO || fail "no read-only relocations"
-readelf -W --dyn-syms "$binary" | grep -q '__[a-z]*_chk@' || fail "no fortified calls in the binary"
+grep -q ' \.comment ' <<<"$(readelf -W -S "$binary")" && fail "the binary keeps its .comment section"
+grep -Eq 'FLAGS.*\bNOW\b' <<<"$(readelf -W -d "$binary")" || fail "the binary is not bound at start-up (-z now)"
+grep -q GNU_RELRO <<<"$(readelf -W -l "$binary")" || fail "no read-only relocations"
+grep -q '__[a-z]*_chk@' <<<"$(readelf -W --dyn-syms "$binary")" || fail "no fortified calls in the binary"
 
 # The changelog Debian requires, in its format, signed by the packager.
 changelog=$(zcat "$STAGE/root/usr/share/doc/vermina-saga/changelog.gz")
