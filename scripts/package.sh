@@ -2,14 +2,21 @@
 # Builds the Debian package of the game (a release build, as play.sh makes)
 # and prints where it is. Install it with:
 #   sudo apt install ./build-release/vermina-saga_*.deb
+#
+# The package names whoever makes it as its maintainer: set DEBFULLNAME and
+# DEBEMAIL (as for Debian's own tools), or VERMINA_MAINTAINER="Name <address>".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
 
 # shellcheck disable=SC2086
-install_missing $RUN_PACKAGES dpkg-dev file
+install_missing $RUN_PACKAGES dpkg-dev file binutils
 cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DVERMINA_BENCH=OFF \
   -DVERMINA_TESTS=OFF -DVERMINA_TOOLS=OFF >/dev/null
-cmake --build "$root/build-release" -j"$(nproc)" --target vermina
+cmake --build "$root/build-release" -j"$(nproc)" --target vermina vermina_manual
+if [ -z "${VERMINA_MAINTAINER:-}${DEBEMAIL:-}" ]; then
+  echo "No maintainer named (DEBFULLNAME and DEBEMAIL, or VERMINA_MAINTAINER): the package" >&2
+  echo "names this account, $(id -un), at $(hostname --fqdn 2>/dev/null || hostname)." >&2
+fi
 (cd "$root/build-release" && cpack -G DEB >/dev/null)
 ls "$root"/build-release/vermina-saga_*.deb

@@ -1,7 +1,8 @@
 # Debian packages the game needs to build and run, and those its tests add.
 # Sourced by play.sh and test.sh.
+# (scdoc turns the manual page's source into roff.)
 RUN_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev libmpg123-dev libfreetype-dev
-  libfontconfig-dev fonts-ipafont-gothic"
+  libfontconfig-dev fonts-ipafont-gothic scdoc"
 TEST_PACKAGES="$RUN_PACKAGES libmp3lame-dev libgtest-dev libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick"
 
@@ -29,10 +30,14 @@ WEB_TEST_PACKAGES="$WEB_PACKAGES chromium firefox-esr"
 
 # What the full-screen, install and Debian package tests add: a window
 # manager (full screen needs one), the desktop entry and metainfo
-# validators, and CPack's dependency finder.
-PACKAGE_TEST_PACKAGES="openbox desktop-file-utils appstream dpkg-dev file"
+# validators, CPack's dependency finder, lintian, and man (with groff) and
+# mandoc to check the manual page.
+PACKAGE_TEST_PACKAGES="openbox desktop-file-utils appstream dpkg-dev file binutils lintian man-db
+  groff-base mandoc"
 # The Windows build (scripts/windows.sh) and its tests under wine.
+# Its licence texts come from the source packages and from these packages'
+# copyright files (and base-files' common licences).
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make pkg-config patch
-  xz-utils bzip2 zip googletest fonts-ipafont-gothic"
+  xz-utils bzip2 zip googletest fonts-ipafont-gothic base-files"
 WINDOWS_TEST_PACKAGES="$WINDOWS_PACKAGES wine wine64 xvfb xauth xdotool openbox wmctrl
   x11-utils imagemagick unzip"

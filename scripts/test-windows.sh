@@ -14,13 +14,101 @@ bash "$root/scripts/windows.sh"
 
 build=$root/build-windows
 work=$(mktemp -d)
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb_pid= openbox_pid= game_pid=
+trap 'rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL (windows): $*" >&2
   exit 1
 }
+
+echo "== the zip: every part with its licence text, every source listed"
+zip=$build/vermina-windows.zip
+unzip -q "$zip" -d "$work/zip"
+shipped=$work/zip/vermina-windows
+# One row per part: the files it comes in as (the linker's inputs, matched
+# by path, first row first; or the file shipped beside the game), a licence
+# text its terms ask the zip to carry, and a line that text must hold.
+# Every input the linker took code from must fall in some row.
+parts_table="
+game              | $build/cmake/*                                 | licences/vermina-saga/LICENSE.txt   | MIT License
+SDL2              | */libSDL2.a                                    | licences/SDL2/LICENSE.txt           | Sam Lantinga
+libpng            | */libpng16.a */libpng.a                        | licences/libpng/LICENSE.txt         | PNG Reference Library License version 2
+zlib              | */libz.a                                       | licences/zlib/copyright.txt         | Jean-loup Gailly and Mark Adler
+FreeType          | */libfreetype.a                                | licences/FreeType/FTL.txt           | The FreeType Project LICENSE
+libmpg123         | */libmpg123.dll.a libmpg123-0.dll              | licences/libmpg123/LGPL-2.1.txt     | GNU LESSER GENERAL PUBLIC LICENSE
+winpthreads       | */libwinpthread.a */libpthread.a               | licences/mingw-w64/copyright.txt    | Lockless Inc.
+mingw-w64-runtime | /usr/x86_64-w64-mingw32/lib/*                  | licences/mingw-w64/copyright.txt    | License: ZPL-2.1
+GCC-runtime       | /usr/lib/gcc/x86_64-w64-mingw32/*              | licences/GCC/copyright.txt          | GCC RUNTIME LIBRARY EXCEPTION
+IPAGothic         | ipag.ttf                                       | licences/IPAGothic/copyright.txt    | IPA Font License Agreement v1.0
+"
+rows() { sed '/^$/d; s/ *| */|/g' <<<"$parts_table"; }
+
+# Each part's text is there and is the right one.
+while IFS='|' read -r part _ file line; do
+  [ -f "$shipped/$file" ] || fail "$part: no $file in the zip"
+  grep -qF -- "$line" "$shipped/$file" || fail "$part: $file lacks \"$line\""
+done < <(rows)
+
+# What the linker put into vermina.exe: archives it took a member from,
+# object files it loaded.
+linked=$(awk '/^Archive member included/ { members = 1; next }
+    /^(Discarded input sections|Allocating common symbols|Memory Configuration)/ { members = 0 }
+    members && /^[^ \t]/ { sub(/\(.*$/, ""); print }
+    $1 == "LOAD" && $2 ~ /\.(o|obj)$/ { print $2 }' "$build/cmake/vermina.map" |
+  (cd "$build/cmake/src" && while read -r f; do realpath -m "$f"; done) | sort -u)
+[ "$(wc -l <<<"$linked")" -gt 20 ] || fail "the linker's map names too few inputs: $linked"
+used_parts=
+set -f  # the table's patterns are matched, never expanded
+for f in $linked libmpg123-0.dll ipag.ttf; do
+  part=
+  while IFS='|' read -r name patterns _; do
+    for pattern in $patterns; do
+      # shellcheck disable=SC2053
+      [[ "$f" == $pattern ]] && { part=$name; break 2; }
+    done
+  done < <(rows)
+  [ -n "$part" ] || fail "linked in, but in no row of the licence table: $f"
+  used_parts="$used_parts $part"
+done
+set +f
+[ -f "$shipped/libmpg123-0.dll" ] && [ -f "$shipped/ipag.ttf" ] || fail "the DLL or the font is missing"
+
+# Every part that is in the game is in the source list, with the version
+# the libraries report of themselves; nothing else (the tests' LAME and
+# GoogleTest) is.
+versions=$shipped/licences/source-versions.txt
+for part in $(tr ' ' '\n' <<<"$used_parts" | sort -u); do
+  grep -Eq "^$part +[a-z0-9.+-]+ +[0-9]" "$versions" || fail "$part is not in source-versions.txt"
+done
+grep -Eiq 'lame|googletest' "$versions" && fail "source-versions.txt lists test libraries: $(cat "$versions")"
+prefix=$(cat "$build/cmake/.prefix")
+upstream() { awk -v p="$1" '$1 == p { v = $3; sub(/^[0-9]+:/, "", v); sub(/-[^-]*$/, "", v); sub(/[+~].*$/, "", v); print v }' "$versions"; }
+pc_version() { sed -n 's/^Version: //p' "$prefix/lib/pkgconfig/$1.pc"; }
+[ "$(upstream SDL2)" = "$(pc_version sdl2)" ] || fail "SDL2 listed as $(upstream SDL2), built $(pc_version sdl2)"
+[ "$(upstream libpng)" = "$(pc_version libpng)" ] || fail "libpng listed as $(upstream libpng), built $(pc_version libpng)"
+[ "$(upstream libmpg123)" = "$(pc_version libmpg123)" ] || fail "libmpg123 listed as $(upstream libmpg123), built $(pc_version libmpg123)"
+ft=$(awk '/define FREETYPE_(MAJOR|MINOR|PATCH)/ { v = v (v ? "." : "") $3 } END { print v }' "$prefix/include/freetype2/freetype/freetype.h")
+[ "$(upstream FreeType)" = "$ft" ] || fail "FreeType listed as $(upstream FreeType), built $ft"
+zl=$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$prefix/include/zlib.h")
+[ "$(upstream zlib)" = "$zl" ] || fail "zlib listed as $(upstream zlib), built $zl"
+
+# The DLL and the game as shipped are stripped; the DLL still exports the
+# library.
+dll=$shipped/libmpg123-0.dll
+grep -q '\.debug' <<<"$(x86_64-w64-mingw32-objdump -h "$dll")" && fail "libmpg123-0.dll keeps its debugging sections"
+for binary in "$dll" "$shipped/vermina.exe"; do
+  grep -q '^no symbols$' <<<"$(x86_64-w64-mingw32-objdump -t "$binary")" || fail "${binary##*/} keeps its symbol table"
+done
+grep -q '\] mpg123_open$' <<<"$(x86_64-w64-mingw32-objdump -p "$dll")" || fail "libmpg123-0.dll exports nothing"
+echo "   $(wc -l < <(rows)) parts with their licences; libmpg123-0.dll $(stat -c %s "$dll") bytes"
+
+# README.txt points at the licences and carries the notices its parts ask
+# for in a program's documentation.
+for line in "licences/source-versions.txt" "The FreeType" "Michael Hipp and others" "LGPL"; do
+  grep -qF "$line" "$shipped/README.txt" || fail "README.txt lacks \"$line\""
+done
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid= openbox_pid= game_pid=
 
 stop_all() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null

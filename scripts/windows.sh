@@ -3,8 +3,9 @@
 # build-windows/vermina-windows.zip: the game, its pictures, music and font.
 #
 # The libraries (SDL2, libpng, libmpg123, FreeType; LAME and GoogleTest for
-# the tests) are built once from Debian's own source packages and kept in
-# ~/.cache/vermina-windows, one folder per set of source versions.
+# the tests) are built once from Debian's own source packages and kept, with
+# the licence texts of those sources, in ~/.cache/vermina-win64, one folder
+# per set of source versions.
 # `bash scripts/windows.sh --libraries` stops after the libraries.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,7 @@ sysroot=/usr/$host
 # shellcheck disable=SC2086
 install_missing $WINDOWS_PACKAGES
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/vermina-windows
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/vermina-win64
 mkdir -p "$cache"
 
 # --- Debian's sources, through a private apt setup --------------------------
@@ -125,7 +126,7 @@ unpack_source() {
 
 # --- Building the libraries -------------------------------------------------
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-recipe=5  # raise when the way the libraries are built changes
+recipe=6  # raise when the way the libraries are built changes
 
 cmake_library() {
   local src=$1 prefix=$2
@@ -199,6 +200,24 @@ EOF
   return "$failed"
 }
 
+# The texts a binary copy of each shipped library has to carry, as its
+# source has them: upstream's licence files and Debian's copyright file
+# (which also covers the code bundled inside). Kept per source package.
+keep_licences() {
+  local out=$1 work=$2 p f files
+  for p in libsdl2 libpng1.6 freetype mpg123; do
+    case $p in
+      libsdl2) files="LICENSE.txt" ;;
+      libpng1.6) files="LICENSE" ;;
+      freetype) files="LICENSE.TXT docs/FTL.TXT" ;;
+      mpg123) files="COPYING" ;;
+    esac
+    mkdir -p "$out/$p"
+    cp "$work/$p/debian/copyright" "$out/$p/copyright"
+    for f in $files; do cp "$work/$p/$f" "$out/$p/"; done
+  done
+}
+
 # Leaves the prefix of the libraries for the current source versions in
 # $prefix, building them when the cache has none.
 prepare_libraries() {
@@ -225,14 +244,13 @@ prepare_libraries() {
     for p in libsdl2 libpng1.6 mpg123 freetype lame; do
       v=$(fetch_source "$p")
       unpack_source "$p" "$v" "$work/$p"
+      # The version of the source as unpacked, from its own changelog.
+      v=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$work/$p/debian/changelog")
       echo "$p $v" >>"$work/versions"
     done
   )
+  keep_licences "$prefix/licences" "$work"
   build_libraries "$prefix" "$work"
-  mkdir -p "$prefix/licences"
-  for p in libsdl2 libpng1.6 mpg123 freetype; do
-    cp "$work/$p/debian/copyright" "$prefix/licences/$p-copyright.txt"
-  done
   cp "$work/versions" "$prefix/versions"
   rm -rf "$work"
   touch "$prefix/.complete"
@@ -261,15 +279,114 @@ echo "== pack $build/vermina-windows.zip"
 stage=$build/vermina-windows
 rm -rf "$stage" "$build/vermina-windows.zip"
 mkdir -p "$stage/licences"
-cp "$build/cmake/src/vermina.exe" "$stage/"
+cp "$build/cmake/src/vermina.exe" "$prefix/bin/libmpg123-0.dll" "$stage/"
 x86_64-w64-mingw32-strip "$stage/vermina.exe"
-cp "$prefix"/bin/libmpg123*.dll "$stage/"
+# Its exports are in its export table: the symbol table can go too.
+x86_64-w64-mingw32-strip "$stage/libmpg123-0.dll"
 cp -r "$root/gazou" "$root/music" "$stage/"
-cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$stage/"
-cp /usr/share/doc/fonts-ipafont-gothic/copyright "$stage/licences/IPAGothic-copyright.txt"
-for f in /usr/share/doc/fonts-ipafont-gothic/Readme_*.txt; do cp "$f" "$stage/licences/IPAGothic-$(basename "$f")"; done
-for f in "$prefix"/licences/*; do cp "$f" "$stage/licences/"; done
-cp "$prefix/versions" "$stage/licences/source-versions.txt"
+font=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+cp "$font" "$stage/"
+
+# --- What the zip is made of, and the licence texts each part's terms ask
+# a binary copy to carry. The parts are read from the linker's map: every
+# archive a member was taken from and every object file loaded, so a
+# library that comes in later cannot be shipped without its texts.
+map=$build/cmake/vermina.map
+linked_files() {
+  awk '/^Archive member included/ { members = 1; next }
+       /^(Discarded input sections|Allocating common symbols|Memory Configuration)/ { members = 0 }
+       members && /^[^ \t]/ { sub(/\(.*$/, ""); print }
+       $1 == "LOAD" && $2 ~ /\.(o|obj)$/ { print $2 }' "$map" |
+    (cd "$build/cmake/src" && while read -r f; do realpath -m "$f"; done) | sort -u
+}
+
+# The part a linked file belongs to.
+part_of() {
+  local f=$1 package
+  case $f in
+    "$build"/cmake/*) echo game; return ;;
+    "$prefix"/lib/libSDL2.a) echo SDL2; return ;;
+    "$prefix"/lib/libpng*.a) echo libpng; return ;;
+    "$prefix"/lib/libfreetype.a) echo FreeType; return ;;
+    "$prefix"/lib/libz.a) echo zlib; return ;;
+    "$prefix"/lib/libmpg123.dll.a) echo libmpg123; return ;;
+  esac
+  package=$(dpkg -S "$f" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+  case $package:${f##*/} in
+    mingw-w64-x86-64-dev:libwinpthread.a | mingw-w64-x86-64-dev:libpthread.a) echo winpthreads ;;
+    mingw-w64-x86-64-dev:*) echo mingw-w64-runtime ;;
+    gcc-mingw-w64-x86-64-posix:* | g++-mingw-w64-x86-64-posix:*) echo GCC-runtime ;;
+    *) echo "no licence is known for $f (${package:-no package}): add it to scripts/windows.sh" >&2
+       return 1 ;;
+  esac
+}
+
+# The Debian source package of a part, and its version as built.
+source_of() {
+  local package
+  case $1 in
+    game) echo "vermina-saga $(sed -n 's/^project(vermina_saga VERSION \([^ ]*\).*/\1/p' "$root/CMakeLists.txt") (this game's own sources)"; return ;;
+    SDL2) grep '^libsdl2 ' "$prefix/versions"; return ;;
+    libpng) grep '^libpng1.6 ' "$prefix/versions"; return ;;
+    FreeType) grep '^freetype ' "$prefix/versions"; return ;;
+    libmpg123) grep '^mpg123 ' "$prefix/versions"; return ;;
+    zlib) package=libz-mingw-w64-dev ;;
+    winpthreads | mingw-w64-runtime) package=mingw-w64-x86-64-dev ;;
+    GCC-runtime) package=g++-mingw-w64-x86-64-posix ;;
+    IPAGothic) package=fonts-ipafont-gothic ;;
+  esac
+  dpkg-query -W -f='${source:Package} ${source:Version}\n' "$package"
+}
+
+# Copies the licence texts of a part into licences/FOLDER/, each as a .txt.
+licences_of() {
+  local out f
+  case $1 in
+    game) out=vermina-saga; set -- "$root/LICENSE" ;;
+    SDL2) out=SDL2; set -- "$prefix"/licences/libsdl2/* ;;
+    libpng) out=libpng; set -- "$prefix"/licences/libpng1.6/* ;;
+    FreeType) out=FreeType; set -- "$prefix"/licences/freetype/* ;;
+    # The LGPL's text, as the copyright file names it, beside upstream's own copy.
+    libmpg123) out=libmpg123; set -- "$prefix"/licences/mpg123/* /usr/share/common-licenses/LGPL-2.1 ;;
+    zlib) out=zlib; set -- /usr/share/doc/libz-mingw-w64-dev/copyright ;;
+    winpthreads | mingw-w64-runtime) out=mingw-w64; set -- /usr/share/doc/mingw-w64-x86-64-dev/copyright ;;
+    # The GCC Runtime Library Exception is in Debian's copyright file; the
+    # GPL it adds to, beside it.
+    GCC-runtime) out=GCC; set -- /usr/share/doc/gcc-mingw-w64-base/copyright /usr/share/common-licenses/GPL-3 ;;
+    IPAGothic) out=IPAGothic; set -- /usr/share/doc/fonts-ipafont-gothic/copyright \
+                 /usr/share/doc/fonts-ipafont-gothic/Readme_*.txt ;;
+  esac
+  mkdir -p "$stage/licences/$out"
+  for f in "$@"; do
+    name=${f##*/}
+    cp "$f" "$stage/licences/$out/${name%.[Tt][Xx][Tt]}.txt"
+  done
+}
+
+linked_files >"$build/linked-files.txt"
+: >"$build/parts.txt"
+while read -r f; do part_of "$f" >>"$build/parts.txt"; done <"$build/linked-files.txt"
+echo libmpg123 >>"$build/parts.txt"  # the DLL beside the game
+echo IPAGothic >>"$build/parts.txt"  # the font file beside it
+parts=$(sort -fu "$build/parts.txt")
+{
+  echo "The parts of ヴェルミナサーガ for Windows and the sources they were built"
+  echo "from: Debian source packages (https://deb.debian.org/debian; every version"
+  echo "ever published stays at https://snapshot.debian.org). Their licence texts"
+  echo "are in the folders beside this file."
+  echo
+  for part in $parts; do
+    read -r package version rest <<<"$(source_of "$part")"
+    [ -n "$version" ] || { echo "no source version known for $part" >&2; exit 1; }
+    printf '%-18s %-18s %s%s\n' "$part" "$package" "$version" "${rest:+ $rest}"
+  done
+} >"$stage/licences/source-versions.txt"
+for part in $parts; do licences_of "$part"; done
+
+# The notices these two ask to be shown in a program's documentation.
+mpg123_notice=$(awk '/^Main message/ { f = 1; next } f && NF { sub(/^[ \t]+/, ""); print; if (++n == 2) exit }' \
+  "$prefix/licences/mpg123/COPYING")
+freetype_years=$(sed -n '0,/^Copyright: \([0-9-]*\) .*/s//\1/p' "$prefix/licences/freetype/copyright")
 sed 's/$/\r/' >"$stage/README.txt" <<TEXT
 ヴェルミナサーガ for Windows (64-bit)
 
@@ -278,14 +395,25 @@ The game keeps your money in Money.dat in this folder, saved when you
 press C in the main menu. Close the window to end the game.
 
 Keys: arrow keys to move and choose, Z to swing and decide, X to go back,
-C to save (main menu) or sell back (shop), P to pause.
+C to save (main menu) or sell back (shop), P to pause. A gamepad works
+too: D-pad or left stick, A for Z, B for X, Y or X for C, Start for P.
 
-Text is drawn with IPAGothic (ipag.ttf, keep it beside vermina.exe); its
-licence is in licences/. The program is statically linked with SDL2,
-libpng, zlib and FreeType; libmpg123 (LGPL 2.1) is the separate file
-libmpg123-0.dll and may be replaced by any compatible build. The sources
-of all of them are the Debian source packages listed in
-licences/source-versions.txt.
+Text is drawn with IPAGothic (ipag.ttf, keep it beside vermina.exe). The
+program is statically linked with SDL2, libpng, zlib, FreeType, the
+mingw-w64 runtime with winpthreads, and GCC's runtime libraries (libgcc,
+libstdc++, under the GCC Runtime Library Exception). libmpg123 is the
+separate file libmpg123-0.dll, under the GNU LGPL 2.1: you may replace it
+with any compatible build of your own.
+
+libmpg123: $mpg123_notice
+FreeType: Portions of this software are copyright (c) ${freetype_years} The FreeType
+Project (www.freetype.org). All rights reserved. (Used under the FreeType
+License.)
+
+licences/ holds the licence and copyright texts of every part, one folder
+each, and licences/source-versions.txt lists the Debian source package and
+version each part was built from. The game's own licence is in
+licences/vermina-saga/.
 
 Built from the game's sources with:
     bash scripts/windows.sh

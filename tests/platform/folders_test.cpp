@@ -128,8 +128,12 @@ TEST_F(FolderTest, PicturesComeFromTheWorkingFolderFirstThenTheInstalledOne) {
   EXPECT_EQ(LoadSprite("gazou\\kusa1.png", 0), -1);
 
   // Installed beside the binary: found from any folder.
-  made_install_ = fs::path(installed).parent_path().parent_path();  // .../share
-  ASSERT_EQ(made_install_.filename(), "share");
+  // The install layout's folders above the data (.../share/games), made
+  // here and removed afterwards from .../share down.
+  fs::path share = fs::path(installed).parent_path();
+  while (share.has_relative_path() && share.filename() != "share") share = share.parent_path();
+  ASSERT_EQ(share.filename(), "share");
+  made_install_ = share;
   fs::create_directories(installed);
   for (const char* dir : {"gazou", "music"}) fs::create_directory_symlink(repo_ / dir, fs::path(installed) / dir);
   EXPECT_EQ(AssetFolder(), installed);
