@@ -231,6 +231,7 @@ async function main() {
     await Tap(page, 'z');
     await sleep(3000);
     const floorShare = await Share(root, 10000);
+    const floorMb = RendererMb(root);
     out(`still menu with its music ${menuShare.toFixed(1)} % of a core (all processes), ` +
         `floor page ${floorShare.toFixed(1)} %: ${(menuShare / floorShare).toFixed(2)} x the floor`);
     out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
@@ -255,7 +256,9 @@ async function main() {
     const busy = (await frameWork(page, b0, await now(page))).slice(0, 600);
     out(`game's own work per busy battle frame: mean ${(mean(busy) * 1000).toFixed(0)} us, ` +
         `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames`);
-    out(`tab's process at the battle: ${RendererMb(root).toFixed(0)} MB resident`);
+    const heap = await page.evaluate(() => (typeof HEAPU8 === 'object' ? HEAPU8.length : 0) / 1048576);
+    out(`tab's process at the battle: ${RendererMb(root).toFixed(0)} MB resident ` +
+        `(the module's memory ${heap.toFixed(0)} MB of it); the floor page's ${floorMb.toFixed(0)} MB`);
   } finally {
     await browser.close();
     server.close();
