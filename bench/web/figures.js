@@ -5,6 +5,7 @@
 // floor page's, the game's own work per still and per busy frame, key to
 // sound, and the tab's memory at the battle.
 //   NODE_PATH=tests/web/node_modules node bench/web/figures.js SITE BENCH MUSIC
+// (VERMINA_FIGURES_HEAVY_ONLY=1: the heavy frame alone.)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -77,6 +78,19 @@ function BrowserNs(root) {
     for (const t of tasks) {
       try { ns += Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]); } catch (e) {}
     }
+  }
+  return ns;
+}
+
+// Processor time of the renderers' main threads (where the page's script
+// and its WebAssembly run), in ns.
+function RendererMainNs(root) {
+  let ns = 0;
+  for (const pid of Family(root)) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      ns += Number(fs.readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]);
+    } catch (e) {}
   }
   return ns;
 }
@@ -181,16 +195,29 @@ async function main() {
   const root = browser.process().pid;
   const out = (line) => console.log('browser: ' + line);
   try {
-    // The heavy frame.
+    // The heavy frame, in wall time (the page's own count) and in the
+    // processor time of the renderers' main threads over a burst.
     {
       const page = await browser.newPage();
-      const done = new Promise((resolve) => page.on('console', (m) => {
+      let cpu = 0;
+      const done = new Promise((resolve) => page.on('console', async (m) => {
+        const mark = /^cpu mark (\d) (\d+)/.exec(m.text());
+        if (mark) {
+          const ns = RendererMainNs(root);
+          if (mark[1] === '2') {
+            out(`heavy frame: ${((ns - cpu) / 1000 / Number(mark[2])).toFixed(0)} us processor time per frame ` +
+                `drawn and rasterised (${mark[2]} frames, the tab's main thread)`);
+          }
+          cpu = ns;
+          await page.evaluate(() => { cpuRead = 1; });
+        }
         if (m.text().includes('heavy frame')) resolve(m.text());
       }));
-      await page.goto(url + '/bench/');
+      await page.goto(url + '/bench/?cpu');
       out(await Promise.race([done, sleep(180000).then(() => 'heavy frame: no result in 3 minutes')]));
       await page.close();
     }
+    if (process.env.VERMINA_FIGURES_HEAVY_ONLY === '1') return;
 
     // The first title frame, cold (nothing cached, a fresh profile).
     const cold = [], slow = [];

@@ -57,6 +57,20 @@ int main() {
     for (int i = 0; i < kFrames; ++i) DrawAndRasterise(h);
     draw_us = std::fmin(draw_us, (emscripten_get_now() - start) * 1000.0 / kFrames);
   }
+  // The same in processor time, read from outside by bench/web/figures.js
+  // (a busy machine stretches the wall clock, not the processor time): a
+  // burst of frames between two marks, each held until the reader has
+  // taken its count.
+  if (EM_ASM_INT({ return location.search.indexOf('cpu') >= 0; })) {
+    constexpr int kBurst = 400;
+    for (int mark = 1; mark <= 2; ++mark) {
+      if (mark == 2) {
+        for (int i = 0; i < kBurst; ++i) DrawAndRasterise(h);
+      }
+      EM_ASM({ cpuRead = 0; console.log('cpu mark ' + $0 + ' ' + $1); }, mark, kBurst);
+      while (!EM_ASM_INT({ return cpuRead; })) emscripten_sleep(20);
+    }
+  }
   // Whole frames as the game makes them: drawn, rasterised, converted and
   // put on the canvas, the sound mixed, then the wait for the next refresh.
   // A frame the same as the one shown would be neither rasterised nor
