@@ -12,10 +12,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export NODE_PATH=/usr/share/nodejs
-bash scripts/web.sh --build-only >/dev/null
-cmake --build build-web/cmake --target frame_bench -j2 >/dev/null
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target game_bench -j2 >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+quiet() { "$@" >"$log" 2>&1 || { cat "$log"; exit 1; }; }
+quiet bash scripts/web.sh --build-only
+quiet cmake --build build-web/cmake --target frame_bench -j2
+[ -f build/CMakeCache.txt ] || quiet cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+quiet cmake --build build --target game_bench -j2
 [ -d tests/web/node_modules ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -116,19 +116,23 @@ function RendererMb(root) {
   return most;
 }
 
-// Watches the page from inside: every animation-frame callback's start and
-// length (one callback is one frame of the game, wait left out), the first
+// Watches the page from inside: every frame's start and length (one
+// animation-frame callback is one frame of the game, wait left out), the first
 // frame put on the canvas, key presses, and each sound buffer queued with
 // how far ahead of the audio clock its end is due.
 function Instrument() {
   window.figures = {frames: [], firstFrame: 0, keys: [], queued: []};
   const f = window.figures;
+  // A frame's work runs from the callback's start to the game's next
+  // request (the request itself, the browser's, left out).
   const request = window.requestAnimationFrame.bind(window);
+  let woke = -1;
   window.requestAnimationFrame = function (callback) {
+    if (woke >= 0) f.frames.push([woke, performance.now() - woke]);
+    woke = -1;
     return request(function (t) {
-      const start = performance.now();
+      woke = performance.now();
       callback(t);
-      f.frames.push([start, performance.now() - start]);
     });
   };
   const put = CanvasRenderingContext2D.prototype.putImageData;

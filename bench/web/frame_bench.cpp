@@ -75,8 +75,9 @@ int main() {
   // put on the canvas, the sound mixed, then the wait for the next refresh.
   // A frame the same as the one shown would be neither rasterised nor
   // presented, so the shown one is forgotten each time. The page times
-  // each animation-frame callback (bench.html): one callback is one whole
-  // frame, from its wake-up to its next wait, the wait itself left out.
+  // each frame (bench.html) from its animation-frame callback's start to
+  // its request for the next one: the wait and the browser's request left
+  // out.
   constexpr int kWhole = 120;
   PresentFrame();
   EM_ASM({ frameWork.length = 0; });
