@@ -1,12 +1,16 @@
 // The heavy frame of bench/heavy_frame.h, drawn inside the browser by the
 // browser build's own code, to set against the native figure. Prints the
-// time per frame.
+// time per frame drawn and rasterised (what the native benchmark times),
+// and the whole frame with its presenting to the canvas and its mixing.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "heavy_frame.h"
+#include "platform/core/draw_list.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -31,6 +35,11 @@ HeavyFrameHandles Load() {
   return h;
 }
 
+// One heavy frame, rasterised into the back buffer.
+void DrawAndRasterise(const HeavyFrameHandles& h) {
+  DrawHeavyFrame(h);
+  FlushDrawing();
+}
 }  // namespace
 
 int main() {
@@ -38,22 +47,51 @@ int main() {
   if (StartPlatform() != 0 || TargetBackBuffer(-2) != 0) return 1;
   SetTextSize(20);
   const HeavyFrameHandles h = Load();
-  for (int i = 0; i < 50; ++i) DrawHeavyFrame(h);  // warm-up, glyph cache filled
+  for (int i = 0; i < 50; ++i) DrawAndRasterise(h);  // warm-up, glyph cache filled
   // The best of 40 batches: the browser gives no processor time, and the
   // wall clock of a shared machine counts other programs' time too.
   constexpr int kBatches = 40, kFrames = 25;
   double draw_us = 1e9;
   for (int b = 0; b < kBatches; ++b) {
     const double start = emscripten_get_now();
-    for (int i = 0; i < kFrames; ++i) DrawHeavyFrame(h);
+    for (int i = 0; i < kFrames; ++i) DrawAndRasterise(h);
     draw_us = std::fmin(draw_us, (emscripten_get_now() - start) * 1000.0 / kFrames);
   }
-  // Presenting: the conversion and the canvas upload, with the wait for
-  // the next refresh in it; timed over whole frames.
-  const double p0 = emscripten_get_now();
-  for (int i = 0; i < 60; ++i) PresentFrame();
-  const double frame_ms = (emscripten_get_now() - p0) / 60;
-  std::printf("heavy frame: %.0f us per frame drawn (best of %d batches of %d); "
-              "presented frames every %.1f ms\n", draw_us, kBatches, kFrames, frame_ms);
+  // The same in processor time, read from outside by bench/web/figures.js
+  // (a busy machine stretches the wall clock, not the processor time): a
+  // burst of frames between two marks, each held until the reader has
+  // taken its count.
+  if (EM_ASM_INT({ return location.search.indexOf('cpu') >= 0; })) {
+    constexpr int kBurst = 400;
+    for (int mark = 1; mark <= 2; ++mark) {
+      if (mark == 2) {
+        for (int i = 0; i < kBurst; ++i) DrawAndRasterise(h);
+      }
+      EM_ASM({ cpuRead = 0; console.log('cpu mark ' + $0 + ' ' + $1); }, mark, kBurst);
+      while (!EM_ASM_INT({ return cpuRead; })) emscripten_sleep(20);
+    }
+  }
+  // Whole frames as the game makes them: drawn, rasterised, converted and
+  // put on the canvas, the sound mixed, then the wait for the next refresh.
+  // A frame the same as the one shown would be neither rasterised nor
+  // presented, so the shown one is forgotten each time. The page times
+  // each frame (bench.html) from its animation-frame callback's start to
+  // its request for the next one: the wait and the browser's request left
+  // out.
+  constexpr int kWhole = 120;
+  PresentFrame();
+  EM_ASM({ frameWork.length = 0; });
+  for (int i = 0; i < kWhole; ++i) {
+    DrawHeavyFrame(h);
+    ForgetShownFrame();
+    PresentFrame();
+  }
+  std::vector<double> whole(size_t(EM_ASM_INT({ return frameWork.length; })));
+  for (size_t i = 0; i < whole.size(); ++i) whole[i] = EM_ASM_DOUBLE({ return frameWork[$0] * 1000; }, int(i));
+  std::sort(whole.begin(), whole.end());
+  if (whole.empty()) whole.push_back(0);
+  std::printf("heavy frame: %.0f us per frame drawn and rasterised (best of %d batches of %d); "
+              "%.0f us per whole frame presented (median of %zu, best %.0f)\n",
+              draw_us, kBatches, kFrames, whole[whole.size() / 2], whole.size(), whole[0]);
   return 0;
 }

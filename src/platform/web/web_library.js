@@ -4,7 +4,8 @@ mergeInto(LibraryManager.library, {
   $web: {
     canvas: null,
     context: null,
-    image: null,
+    image: null,  // ImageData over the frame in the module's memory
+    imageAt: 0,
     keys: null,  // Int8Array(256), made at start (library objects hold plain data)
     audio: null,
     nextSoundTime: 0,
@@ -60,7 +61,6 @@ mergeInto(LibraryManager.library, {
     web.keys = new Int8Array(256);
     web.context = canvas.getContext('2d', {alpha: false});
     if (!web.context) return -1;
-    web.image = web.context.createImageData(width, height);
     document.title = UTF8ToString(title);
     // The page around the game (web/page.js) sizes the canvas on the screen.
     window.addEventListener('keydown', function(e) {
@@ -94,9 +94,16 @@ mergeInto(LibraryManager.library, {
   },
 
   WebShowFrame__deps: ['$web'],
+  // The canvas reads the frame straight from the module's memory: no copy
+  // of our own. The view is made again when the memory grows (its buffer
+  // is then a new one).
   WebShowFrame: function(rgba) {
-    var bytes = web.image.data.length;
-    web.image.data.set(HEAPU8.subarray(rgba, rgba + bytes));
+    var c = web.canvas;
+    if (!web.image || web.imageAt !== rgba || web.image.data.buffer !== HEAPU8.buffer) {
+      web.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, c.width * c.height * 4),
+                                c.width, c.height);
+      web.imageAt = rgba;
+    }
     web.context.putImageData(web.image, 0, 0);
   },
 
@@ -119,28 +126,38 @@ mergeInto(LibraryManager.library, {
     HEAP8.set(web.keys, snapshot);
   },
 
-  // Queues mixed stereo samples to play right after those queued before,
-  // a little ahead of the audio clock.
+  // Queues mixed stereo samples to play right after those queued before.
+  // The newest sample was mixed for this moment; it is due a short, steady
+  // lead after it, so a sound started by a key is heard soon after. The
+  // queue runs on when its clock and ours agree within a few milliseconds
+  // (the audio clock moves in steps); when it falls behind (the page was
+  // busy) or runs too far ahead (a long first buffer, the clocks drifting
+  // apart), it starts again at the lead, the samples already late left out.
   WebQueueSound__deps: ['$web'],
   WebQueueSound: function(frames, count, rate) {
     var a = web.audio;
     if (!a || a.state !== 'running' || count <= 0) return;
-    var buffer = a.createBuffer(2, count, rate);
+    var lead = 0.03, slack = 0.025, now = a.currentTime;
+    var start = web.nextSoundTime, end = start + count / rate;
+    if (start < now + 0.003 || end > now + lead + slack) start = now + lead - count / rate;
+    var skip = 0;
+    if (start < now + 0.003) {
+      skip = Math.min(count, Math.ceil((now + 0.003 - start) * rate));
+      start = now + 0.003;
+    }
+    if (skip >= count) return;
+    var buffer = a.createBuffer(2, count - skip, rate);
     var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-    var at = frames >> 1;
-    for (var i = 0; i < count; i++) {
+    var at = (frames >> 1) + 2 * skip;
+    for (var i = 0; i < count - skip; i++) {
       left[i] = HEAP16[at + 2 * i] / 32768;
       right[i] = HEAP16[at + 2 * i + 1] / 32768;
     }
     var source = a.createBufferSource();
     source.buffer = buffer;
     source.connect(a.destination);
-    var now = a.currentTime;
-    // Late (the page was busy): start again a little ahead. Far ahead (the
-    // two clocks drifted apart): the same.
-    if (web.nextSoundTime < now + 0.02 || web.nextSoundTime > now + 0.5) web.nextSoundTime = now + 0.06;
-    source.start(web.nextSoundTime);
-    web.nextSoundTime += count / rate;
+    source.start(start);
+    web.nextSoundTime = start + (count - skip) / rate;
   },
 
   WebSeed: function() {

@@ -1,0 +1,300 @@
+// The browser version's figures in one run of headless chromium (see
+// bench/web_figures.sh, which also prints the native ones beside them):
+// the heavy-frame benchmark, the first title frame (cold, at full speed and
+// at an emulated 15 Mbit/s), the still menu's processor share against the
+// floor page's, the game's own work per still and per busy frame, key to
+// sound, and the tab's memory at the battle.
+//   NODE_PATH=tests/web/node_modules node bench/web/figures.js SITE BENCH MUSIC
+// (VERMINA_FIGURES_HEAVY_ONLY=1: the heavy frame alone.)
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [site, bench, music] = process.argv.slice(2).map((p) => path.resolve(p));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.mp3': 'audio/mpeg', '.json': 'application/json', '.webmanifest': 'application/manifest+json'};
+
+// The browser's floor: a still canvas, an animation-frame loop that does
+// nothing, and the menu's music in an <audio> element.
+const FLOOR = `<!doctype html><meta charset="utf-8"><title>floor</title>
+<canvas id="screen" width="800" height="600"></canvas>
+<audio id="music" src="menu1.mp3" loop></audio>
+<script>
+  var c = document.getElementById('screen').getContext('2d', {alpha: false});
+  c.fillStyle = '#246'; c.fillRect(0, 0, 800, 600);
+  function Loop() { requestAnimationFrame(Loop); }
+  requestAnimationFrame(Loop);
+  window.addEventListener('keydown', function () { document.getElementById('music').play(); });
+</script>`;
+
+// / the game's page, /bench/ the heavy-frame page, /floor/ the floor page.
+function serve() {
+  const server = http.createServer((req, res) => {
+    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    let root = site;
+    if (name === '/floor/') {
+      res.writeHead(200, {'Content-Type': 'text/html'});
+      return res.end(FLOOR);
+    }
+    if (name === '/floor/menu1.mp3') [root, name] = [music, '/menu1.mp3'];
+    else if (name.startsWith('/bench/')) [root, name] = [bench, name.slice(6)];
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : path.normalize(name));
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      return res.end();
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'no-store'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((r) => server.listen(0, '127.0.0.1', () => r(server)));
+}
+
+// Every process of the browser: the one started and all below it.
+function Family(root) {
+  const parent = {};
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parent[pid] = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch (e) {}
+  }
+  const family = [String(root)];
+  for (let i = 0; i < family.length; i++)
+    for (const [pid, ppid] of Object.entries(parent)) if (String(ppid) === family[i]) family.push(pid);
+  return family;
+}
+
+// Processor time of all threads of all the browser's processes, in ns.
+function BrowserNs(root) {
+  let ns = 0;
+  for (const pid of Family(root)) {
+    let tasks = [];
+    try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch (e) { continue; }
+    for (const t of tasks) {
+      try { ns += Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]); } catch (e) {}
+    }
+  }
+  return ns;
+}
+
+// Processor time of the renderers' main threads (where the page's script
+// and its WebAssembly run), in ns.
+function RendererMainNs(root) {
+  let ns = 0;
+  for (const pid of Family(root)) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      ns += Number(fs.readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]);
+    } catch (e) {}
+  }
+  return ns;
+}
+
+// Per cent of one core over the given time.
+async function Share(root, ms) {
+  const n0 = BrowserNs(root), t0 = process.hrtime.bigint();
+  await sleep(ms);
+  const n1 = BrowserNs(root), t1 = process.hrtime.bigint();
+  return 100 * (n1 - n0) / Number(t1 - t0);
+}
+
+// The renderers' resident memory in MB (the tab's process is the largest).
+function RendererMb(root) {
+  let most = 0;
+  for (const pid of Family(root)) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      const rss = /VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+      if (rss) most = Math.max(most, Number(rss[1]) / 1024);
+    } catch (e) {}
+  }
+  return most;
+}
+
+// Watches the page from inside: every frame's start and length (one
+// animation-frame callback is one frame of the game, wait left out), the first
+// frame put on the canvas, key presses, and each sound buffer queued with
+// how far ahead of the audio clock its end is due.
+function Instrument() {
+  window.figures = {frames: [], firstFrame: 0, keys: [], queued: []};
+  const f = window.figures;
+  // A frame's work runs from the callback's start to the game's next
+  // request (the request itself, the browser's, left out).
+  const request = window.requestAnimationFrame.bind(window);
+  let woke = -1;
+  window.requestAnimationFrame = function (callback) {
+    if (woke >= 0) f.frames.push([woke, performance.now() - woke]);
+    woke = -1;
+    return request(function (t) {
+      woke = performance.now();
+      callback(t);
+    });
+  };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function () {
+    if (!f.firstFrame) f.firstFrame = performance.now();
+    return put.apply(this, arguments);
+  };
+  window.addEventListener('keydown', (e) => f.keys.push(e.timeStamp), true);
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when) {
+    const ahead = (when || 0) + (this.buffer ? this.buffer.duration : 0) - this.context.currentTime;
+    f.queued.push([performance.now(), ahead * 1000]);
+    return start.apply(this, arguments);
+  };
+}
+
+const mean = (a) => a.reduce((s, x) => s + x, 0) / Math.max(a.length, 1);
+const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)] || 0;
+const frameWork = (page, from, to) => page.evaluate((from, to) =>
+  window.figures.frames.filter(([s]) => s >= from && s < to).map(([, d]) => d), from, to);
+const now = (page) => page.evaluate(() => performance.now());
+
+async function Tap(page, key, times = 1, gap = 80) {
+  for (let i = 0; i < times; i++) {
+    await page.keyboard.down(key);
+    await sleep(gap);
+    await page.keyboard.up(key);
+    await sleep(gap);
+  }
+}
+
+async function FirstFrame(browser, throttle) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setCacheEnabled(false);
+  if (throttle) {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 20,
+      downloadThroughput: 15e6 / 8, uploadThroughput: 5e6 / 8});
+  }
+  await page.evaluateOnNewDocument(Instrument);
+  await page.goto(url + '/', {waitUntil: 'domcontentloaded'});
+  let first = 0;
+  for (let t = 0; t < 600 && !first; t++) {
+    await sleep(50);
+    first = await page.evaluate(() => window.figures.firstFrame);
+  }
+  await context.close();
+  return first;
+}
+
+let url;
+async function main() {
+  const server = await serve();
+  url = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vermina-figures-'));
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+  const root = browser.process().pid;
+  const out = (line) => console.log('browser: ' + line);
+  try {
+    // The heavy frame, in wall time (the page's own count) and in the
+    // processor time of the renderers' main threads over a burst.
+    {
+      const page = await browser.newPage();
+      let cpu = 0;
+      const done = new Promise((resolve) => page.on('console', async (m) => {
+        const mark = /^cpu mark (\d) (\d+)/.exec(m.text());
+        if (mark) {
+          const ns = RendererMainNs(root);
+          if (mark[1] === '2') {
+            out(`heavy frame: ${((ns - cpu) / 1000 / Number(mark[2])).toFixed(0)} us processor time per frame ` +
+                `drawn and rasterised (${mark[2]} frames, the tab's main thread)`);
+          }
+          cpu = ns;
+          await page.evaluate(() => { cpuRead = 1; });
+        }
+        if (m.text().includes('heavy frame')) resolve(m.text());
+      }));
+      await page.goto(url + '/bench/?cpu');
+      out(await Promise.race([done, sleep(180000).then(() => 'heavy frame: no result in 3 minutes')]));
+      await page.close();
+    }
+    if (process.env.VERMINA_FIGURES_HEAVY_ONLY === '1') return;
+
+    // The first title frame, cold (nothing cached, a fresh profile).
+    const cold = [], slow = [];
+    for (let i = 0; i < 3; i++) cold.push(await FirstFrame(browser, false));
+    for (let i = 0; i < 2; i++) slow.push(await FirstFrame(browser, true));
+    out(`first frame on the canvas, cold: ${cold.map((x) => (x / 1000).toFixed(2)).join(' ')} s; ` +
+        `at 15 Mbit/s: ${slow.map((x) => (x / 1000).toFixed(2)).join(' ')} s`);
+
+    const page = await browser.newPage();
+    await page.setViewport({width: 800, height: 632});
+    await page.evaluateOnNewDocument(Instrument);
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+
+    // The still menu with its music, then the floor page, each over 10 s.
+    await page.goto(url + '/');
+    for (let t = 0; t < 200 && !(await page.evaluate(() => window.figures.firstFrame)); t++) await sleep(100);
+    await sleep(1500);
+    await Tap(page, 'z');
+    await sleep(3000);
+    const m0 = await now(page);
+    const menuShare = await Share(root, 10000);
+    const still = await frameWork(page, m0, await now(page));
+    // Key to sound: the cursor moving in the menu, each press to the time
+    // the samples mixed in the frame that read it are due at the speakers
+    // (the wait for that frame, and how far ahead the queue runs then).
+    const late = [];
+    for (let i = 0; i < 8; i++) {
+      await Tap(page, i % 2 ? 'ArrowUp' : 'ArrowDown', 1, 150);
+      await sleep(200);
+    }
+    const {keys, frames, queued} = await page.evaluate(() => window.figures);
+    for (const k of keys.slice(-8)) {
+      const frame = frames.find(([s]) => s >= k);
+      const queue = frame && queued.find(([q]) => q >= frame[0]);
+      if (queue) late.push(frame[0] - k + queue[1]);
+    }
+    await page.goto(url + '/floor/');
+    await Tap(page, 'z');
+    await sleep(3000);
+    const floorShare = await Share(root, 10000);
+    const floorMb = RendererMb(root);
+    out(`still menu with its music ${menuShare.toFixed(1)} % of a core (all processes), ` +
+        `floor page ${floorShare.toFixed(1)} %: ${(menuShare / floorShare).toFixed(2)} x the floor`);
+    out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
+        `median ${(median(still) * 1000).toFixed(0)} us over ${still.length} frames`);
+    out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
+        `over ${late.length} presses` : 'no sound queued'} (queued Web Audio buffers)`);
+
+    // A busy battle: through the opening conversation and its alarm, then
+    // walking and swinging among the slimes.
+    await page.goto(url + '/');
+    for (let t = 0; t < 200 && !(await page.evaluate(() => window.figures.firstFrame)); t++) await sleep(100);
+    await sleep(1500);
+    await Tap(page, 'z');
+    await sleep(500);
+    await Tap(page, 'z', 60, 120);
+    const b0 = await now(page);
+    for (let i = 0; i < 16; i++) {
+      await page.keyboard.down(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+      await Tap(page, 'z', 3, 120);
+      await page.keyboard.up(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+    }
+    const busy = (await frameWork(page, b0, await now(page))).slice(0, 600);
+    out(`game's own work per busy battle frame: mean ${(mean(busy) * 1000).toFixed(0)} us, ` +
+        `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames`);
+    const heap = await page.evaluate(() => (typeof HEAPU8 === 'object' ? HEAPU8.length : 0) / 1048576);
+    out(`tab's process at the battle: ${RendererMb(root).toFixed(0)} MB resident ` +
+        `(the module's memory ${heap.toFixed(0)} MB of it); the floor page's ${floorMb.toFixed(0)} MB`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+main().catch((e) => { console.log('figures failed:', e.stack || e); process.exitCode = 1; });
