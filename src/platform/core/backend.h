@@ -19,6 +19,9 @@ int BackendStart(const WindowRequest& request);
 void BackendStop();
 // Handles events; blocks while the window is inactive. 0 open, -1 closed.
 int BackendPump();
+// Handles pending events without waiting: whether the window is being
+// closed. Start-up asks between its loads, so a close is obeyed at once.
+bool BackendCloseAsked();
 // Shows 800 x 600 pixels of 0x00RRGGBB and waits for the next refresh.
 void BackendPresent(const uint32_t* pixels);
 // The frame is the one shown last: waits for the next refresh like

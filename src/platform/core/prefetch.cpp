@@ -1,6 +1,7 @@
 #include "prefetch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -32,7 +33,22 @@ struct Entry {
 std::mutex lock;
 std::condition_variable changed;
 std::vector<Entry> entries;
-std::thread worker;
+// Set once the loads are over (or the game is closing): what is not begun
+// by then is never begun.
+std::atomic<bool> stopping{false};
+
+// Joined wherever it goes away, at exit() too: a std::thread destroyed
+// while joinable aborts the process.
+struct Worker {
+  std::thread thread;
+  void Join() {
+    stopping = true;
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) return thread.detach();
+    thread.join();
+  }
+  ~Worker() { Join(); }
+} worker;
 
 void MakeAll() {
   uint64_t made = 0;
@@ -42,7 +58,7 @@ void MakeAll() {
     {
       std::lock_guard<std::mutex> hold(lock);
       while (i < entries.size() && entries[i].state != State::kWaiting) ++i;
-      if (i >= entries.size() || made > kMostBytes) break;
+      if (i >= entries.size() || made > kMostBytes || stopping) break;
       entries[i].state = State::kMaking;
       picture = entries[i].picture;
       path = AssetFolder() + (picture ? "gazou/" : "music/") + entries[i].name;
@@ -128,7 +144,8 @@ void StartPrefetch() {
   // Pictures first: the game loads them first.
   List("gazou", ".png", true);
   List("music", ".mp3", false);
-  if (!entries.empty()) worker = std::thread(MakeAll);
+  stopping = false;
+  if (!entries.empty()) worker.thread = std::thread(MakeAll);
 }
 
 bool TakePrefetchedPicture(const char* path, const std::vector<uint8_t>& bytes, Decoded& result,
@@ -152,6 +169,7 @@ bool TakePrefetchedSound(const char* path, const std::vector<uint8_t>& bytes, Pr
 }
 
 void StopPrefetch() {
-  if (worker.joinable()) worker.join();
+  worker.Join();
   entries.clear();
+  entries.shrink_to_fit();
 }

@@ -120,6 +120,8 @@ int BackendPump() {
   return closed ? -1 : 0;
 }
 
+bool BackendCloseAsked() { return closed; }
+
 void BackendPresent(const uint32_t* pixels) {
   std::memcpy(presented, pixels, sizeof presented);
   ++frames_uploaded;

@@ -31,8 +31,18 @@ constexpr int kRate = 44100;
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
 // Finding a sound device (probing ALSA, falling back) takes 100-150 ms;
-// it runs beside the asset loading and the first frames.
-std::thread audio_opener;
+// it runs beside the asset loading and the first frames. Joined as soon as
+// it is done, and at the latest when the program ends, however it ends: a
+// std::thread destroyed while still joinable aborts the process.
+struct AudioOpener {
+  std::thread thread;
+  void Join() {
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) return thread.detach();
+    thread.join();
+  }
+  ~AudioOpener() { Join(); }
+} audio_opener;
 std::atomic<bool> audio_settled{false};  // the opener is done: audio is what it found
 // The mixer's state is shared by the callback and the game's sound calls
 // under this lock (not SDL's device lock, so no sound call waits for the
@@ -70,7 +80,10 @@ bool OpenVideo() {
       std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    if (OnRealDisplay()) return true;
+    if (OnRealDisplay()) {
+      HostWatchDisplay();
+      return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!display_named) break;
   }
@@ -101,9 +114,7 @@ bool OpenAudio() {
   return audio != 0;
 }
 
-void AwaitAudio() {
-  if (audio_opener.joinable()) audio_opener.join();
-}
+void AwaitAudio() { audio_opener.Join(); }
 
 // Plays, loops and waits take their real time, though nothing is heard.
 void MixSilentlyToNow() {
@@ -190,7 +201,7 @@ void ShowLastFrame() {
 }
 
 void HandleEvent(const SDL_Event& e) {
-  HandleDisplayKeys(window, e);
+  HandleDisplayKeys(e);
   HandleGamepadEvent(e);
   if (e.type == SDL_QUIT) closed = true;
   if (e.type != SDL_WINDOWEVENT) return;
@@ -217,6 +228,8 @@ int BackendStart(const WindowRequest& request) {
   // The window-surface path: a tenth of the cost of GL under software GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // SIGINT and SIGTERM are the host's, with SIGHUP, as a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!OpenVideo()) {
     BackendStop();
     return -1;
@@ -234,7 +247,7 @@ int BackendStart(const WindowRequest& request) {
   // threads at once.
   OpenGamepads();
   audio_settled = false;
-  audio_opener = std::thread([] {
+  audio_opener.thread = std::thread([] {
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     OpenAudio();
     audio_settled.store(true, std::memory_order_release);
@@ -266,21 +279,34 @@ void BackendStop() {
   if (audio) SDL_CloseAudioDevice(audio);
   audio = 0;
   CloseGamepads();
+  ForgetGameWindow();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
   HostStop();
 }
 
-int BackendPump() {
+bool BackendCloseAsked() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (HostCloseRequested()) closed = true;
+  return closed;
+}
+
+int BackendPump() {
+  BackendCloseAsked();
+  if (audio_settled.load(std::memory_order_acquire)) AwaitAudio();
+  // Full screen switches asked for since the last frame, taken as one.
+  ApplyFullScreenWish();
   if (!active && !closed) {
     AwaitAudio();
     // Held here while inactive or minimised, with every sound paused.
     if (audio) SDL_PauseAudioDevice(audio, 1);
-    while (!active && !closed)
+    while (!active && !closed) {
+      SDL_Event e;
       if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+      if (HostCloseRequested()) closed = true;
+    }
     if (audio) SDL_PauseAudioDevice(audio, 0);
     // Without a device the time away passes unheard, as a paused one would.
     if (!audio) silent_mixed_frames = std::max(silent_mixed_frames, int64_t(BackendMs()) * kRate / 1000);
