@@ -22,17 +22,6 @@ uint32_t colour_key = 0;  // 0x00RRGGBB
 constexpr uint64_t kMostPictureBytes = uint64_t(256) << 20;
 uint64_t picture_bytes = 0;
 
-// Width x height as the PNG's header gives them, or 0 when it has none.
-uint64_t HeaderPixels(const std::vector<uint8_t>& bytes) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
-      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
-    return 0;
-  auto word = [&](size_t at) {
-    return uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
-  };
-  return word(16) * word(20);
-}
 
 bool FitsPictureMemory(const char* path, uint64_t pixels) {
   if (picture_bytes + pixels * 4 <= kMostPictureBytes) return true;
@@ -92,7 +81,7 @@ bool LoadPngFile(const char* path, DecodedImage& out) {
   Decoded result;
   if (!TakePrefetchedPicture(path, bytes, result, out)) {
     // Refused before the work of decoding when the header tells.
-    const uint64_t pixels = HeaderPixels(bytes);
+    const uint64_t pixels = PngHeaderPixels(bytes);
     if (pixels > 0 && pixels <= kMaxPicturePixels && !FitsPictureMemory(path, pixels)) return false;
     result = DecodePng(bytes.data(), bytes.size(), out);
   }
@@ -107,6 +96,20 @@ bool LoadPngFile(const char* path, DecodedImage& out) {
   }
 }
 
+}  // namespace
+
+uint64_t PngHeaderPixels(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return 0;
+  auto word = [&](size_t at) {
+    return uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
+  };
+  return word(16) * word(20);
+}
+
+namespace {
 // Working space for the per-column table of a stretched draw.
 std::vector<int>& ScratchColumns(int n) {
   static std::vector<int> scratch;

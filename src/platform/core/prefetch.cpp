@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "backend.h"
+#include "images.h"
 #include "platform/folders.h"
 #include "read_file.h"
 
@@ -17,6 +23,11 @@ namespace {
 // more than this is left to the loads themselves.
 constexpr size_t kMostFiles = 64;
 constexpr uint64_t kMostBytes = uint64_t(128) << 20;  // made ahead, in all
+// The game's pictures are at most a screen large; a bigger one is left to
+// its load, so that a close asked for during start-up never waits on a
+// long decode here.
+constexpr uint64_t kMostPicturePixels = 1024 * 1024;
+
 
 enum class State { kWaiting, kMaking, kDone, kTaken };
 
@@ -67,8 +78,9 @@ void MakeAll() {
     DecodedImage image;
     PreparedSound sound;
     Decoded result = Decoded::kBroken;
-    const bool read = ReadRegularFile(path.c_str(), picture ? kMaxPictureFileBytes : kMaxSoundFileBytes,
-                                      bytes) == FileRead::kOk;
+    bool read = ReadRegularFile(path.c_str(), picture ? kMaxPictureFileBytes : kMaxSoundFileBytes, bytes) ==
+                FileRead::kOk;
+    if (read && picture && PngHeaderPixels(bytes) > kMostPicturePixels) read = false, bytes = {};
     if (read && picture) result = DecodePng(bytes.data(), bytes.size(), image);
     if (read && !picture) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());
     made += bytes.size() + image.rgba.size() * 4 + sound.samples.size() * 2;
@@ -139,6 +151,7 @@ Entry* Take(std::unique_lock<std::mutex>& hold, bool picture, const char* path,
 }
 }  // namespace
 
+
 void StartPrefetch() {
   StopPrefetch();
   // Pictures first: the game loads them first.
@@ -170,6 +183,14 @@ bool TakePrefetchedSound(const char* path, const std::vector<uint8_t>& bytes, Pr
 
 void StopPrefetch() {
   worker.Join();
+  const bool had_entries = !entries.empty();
   entries.clear();
   entries.shrink_to_fit();
+#if defined(__GLIBC__)
+  // What was made of files the game never loaded goes back to the system,
+  // not into the allocator's free lists for good.
+  if (had_entries) malloc_trim(0);
+#else
+  (void)had_entries;
+#endif
 }
