@@ -36,6 +36,10 @@ int64_t BackendMs();
 void BackendSleepMs(int ms);
 // Seed for the random generator.
 uint64_t BackendSeed();
+// A problem at start that leaves the player without text, pictures or
+// sound, shown once where a player without a terminal sees it, while the
+// game goes on. Called before any other thread of the program exists.
+void BackendShowProblem(const char* title, const char* text);
 // Whether assets are decoded ahead on a second thread at start.
 bool BackendPrefetches();
 

@@ -9,6 +9,11 @@
 // sleep to the next refresh deadline paces them.
 #include <SDL.h>
 
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -61,6 +66,15 @@ int64_t silent_mixed_frames = 0;
 int dik_of_scancode[SDL_NUM_SCANCODES];
 // Whether the window holds a frame of ours to show again.
 bool frame_shown = false;
+#if !defined(_WIN32)
+pid_t problem_box = 0;  // the child showing a start-up problem, until it ends
+
+void ReapProblemBox() {
+  if (problem_box > 0 && waitpid(problem_box, nullptr, WNOHANG) != 0) problem_box = 0;
+}
+#else
+void ReapProblemBox() {}
+#endif
 
 bool OnRealDisplay() {
   // With no display SDL falls back to drawing off screen, where nobody
@@ -295,6 +309,7 @@ bool BackendCloseAsked() {
 
 int BackendPump() {
   BackendCloseAsked();
+  ReapProblemBox();
   if (audio_settled.load(std::memory_order_acquire)) AwaitAudio();
   // Full screen switches asked for since the last frame, taken as one.
   ApplyFullScreenWish();
@@ -353,6 +368,27 @@ uint64_t BackendSeed() { return HostSeed() ^ SDL_GetPerformanceCounter(); }
 int BackendAudioRate() { return kRate; }
 
 bool BackendPrefetches() { return true; }
+
+// SDL's box waits for the player's click; the game must not. Where
+// processes fork, a child forked while the game has no other thread (and
+// holds no lock to pass on) shows the box and ends; the game goes on, and
+// the box stays up even after the game has ended. Windows has no fork: a
+// thread of its own shows it there, left to run when the game ends.
+void BackendShowProblem(const char* title, const char* text) {
+#if defined(_WIN32)
+  std::thread([t = std::string(title), m = std::string(text)] {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), nullptr);
+  }).detach();
+#else
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, nullptr);
+    _exit(0);
+  }
+  if (child > 0) problem_box = child;
+#endif
+}
 
 void BackendLockAudio() {
   mixer_lock.lock();
