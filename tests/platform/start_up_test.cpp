@@ -64,3 +64,20 @@ TEST_F(StartUpTest, ACloseDuringLoadingLeavesTheRestUnreadAndUnreported) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(PumpMessages(), -1);
 }
+
+#if GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+// exit() may come from anywhere (a library giving up, say) while the
+// pictures are still being read ahead: the program ends with that exit
+// code, never with an abort for a thread left running.
+TEST_F(StartUpTest, AnExitDuringTheReadAheadEndsWithItsCode) {
+  StopPlatform();
+  EXPECT_EXIT(
+      {
+        HeadlessReset();
+        HeadlessPrefetch(true);
+        StartPlatform();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+#endif
