@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The X server goes away under the game (the player logs out, a remote
-# session drops): from the title, the menu, a battle and the middle of
-# start-up the game ends at once with exit code 1 and one line on stderr,
-# never an abort or a core dump.
+# session drops): from the title, the menu, a battle, held inactive and
+# the middle of start-up the game ends at once with exit code 1 and one
+# line on stderr, never an abort or a core dump.
 . "$(dirname "$0")/lib.sh"
 start_display
 
@@ -52,6 +52,15 @@ sleep 0.3
 press z
 sleep 0.5
 lose_display "in a battle"
+
+# Held while another window has the focus.
+new_display
+start_game
+wait_drawn
+start_clock
+xdotool windowfocus --sync "$CLOCK_WID"
+sleep 0.3
+lose_display "held while inactive"
 
 # Start-up held up by large pictures: the window is open, the pictures
 # are still loading.

@@ -43,9 +43,13 @@ width=$(xwininfo -id "$box" | awk '/Width:/ {print $2}')
 [ "$width" -le 1024 ] || fail "no font: a box $width pixels wide"
 close_game "no font"
 [ "$(boxes)" = "$box" ] || fail "no font: the box went with the game"
-xdotool windowkill "$box"
+# The box holds nothing of the game's: the game starts again beside it.
+FONTCONFIG_FILE="$WORK/no-fonts.conf" start_game
+wait_boxes 2 "started again"
+close_game "started again"
+for b in $(boxes); do xdotool windowkill "$b"; done
 for _ in $(seq 100); do [ -z "$(boxes)" ] && break; sleep 0.05; done
-[ -z "$(boxes)" ] || fail "the box stayed"
+[ -z "$(boxes)" ] || fail "the boxes stayed"
 
 # No asset folder where the game looks (the working folder, then the
 # player's data folder): one box, the game still answering.

@@ -17,4 +17,13 @@ for sig in TERM INT HUP; do
     fail "SIG$sig: a money file was written"
   echo "SIG$sig: exit $GAME_RC"
 done
+# Held while another window has the focus: a signal still closes it.
+start_game
+wait_drawn
+start_clock
+xdotool windowfocus --sync "$CLOCK_WID"
+sleep 0.3
+kill -TERM "$GAME_PID"
+wait_game $((EXIT_LIMIT + 1))
+[ "$GAME_RC" = 0 ] || fail "SIGTERM while held: exit code $GAME_RC"
 echo PASS

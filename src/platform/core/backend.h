@@ -12,6 +12,11 @@ struct WindowRequest {
   // whole multiple of the picture (the picture itself stays 800 x 600).
   bool full_screen = false;
   int scale = 1;
+  // A problem found before start that leaves the player without text,
+  // pictures or sound, or "": shown once where a player without a terminal
+  // sees it (a message box), while the game goes on. Shown only by the copy
+  // that gets to run, and before any other thread of the program exists.
+  const char* problem = "";
 };
 
 // Opens the window, audio device and keyboard. 0 or -1.
@@ -36,10 +41,6 @@ int64_t BackendMs();
 void BackendSleepMs(int ms);
 // Seed for the random generator.
 uint64_t BackendSeed();
-// A problem at start that leaves the player without text, pictures or
-// sound, shown once where a player without a terminal sees it, while the
-// game goes on. Called before any other thread of the program exists.
-void BackendShowProblem(const char* title, const char* text);
 // Whether assets are decoded ahead on a second thread at start.
 bool BackendPrefetches();
 

@@ -58,7 +58,7 @@ std::string Wrapped(const std::string& text) {
 // A game started from a desktop menu, or on Windows, has nobody reading
 // stderr: a missing font or asset folder is also told in a box. Looked at
 // before anything starts, so the box comes before the window.
-void ShowStartUpProblems() {
+std::string StartUpProblems() {
   std::string text;
   if (!OpenFont())
     text += "No Japanese font was found among the fonts of this system (IPAGothic, or another "
@@ -77,9 +77,9 @@ void ShowStartUpProblems() {
             ", so the game shows no pictures.\n\n";
   else if (no_sounds)
     text += "No sounds were found: looked for the folder " + sounds.string() + ", so the game plays no sound.\n\n";
-  if (text.empty()) return;
+  if (text.empty()) return text;
   text += "The game goes on without them.";
-  BackendShowProblem(title.c_str(), Wrapped(text).c_str());
+  return Wrapped(text);
 }
 }  // namespace
 
@@ -109,9 +109,12 @@ int SetWindowTitle(const char* text) {
 int StartPlatform() {
   if (started) return 0;
   request.title = title.c_str();
-  ShowStartUpProblems();
-  // The pictures decode on the other core while the window opens.
-  if (BackendPrefetches()) StartPrefetch();
+  const std::string problem = StartUpProblems();
+  request.problem = problem.c_str();
+  // The pictures decode on the other core while the window opens. Not
+  // when a problem is to be shown: that is done before any other thread
+  // starts, and a game without its assets or font has little to gain.
+  if (BackendPrefetches() && problem.empty()) StartPrefetch();
   if (BackendStart(request) != 0) {
     StopPrefetch();
     return -1;

@@ -116,8 +116,11 @@ std::vector<int16_t> HeadlessTakeAudio() {
   return out;
 }
 
-int BackendStart(const WindowRequest&) { return fail_start ? -1 : 0; }
-void BackendShowProblem(const char*, const char* text) { problems_shown.push_back(text); }
+int BackendStart(const WindowRequest& request) {
+  if (fail_start) return -1;
+  if (request.problem && *request.problem) problems_shown.push_back(request.problem);
+  return 0;
+}
 void BackendStop() {}
 
 int BackendPump() {

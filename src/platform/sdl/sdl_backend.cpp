@@ -12,6 +12,8 @@
 #if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <algorithm>
@@ -71,6 +73,14 @@ pid_t problem_box = 0;  // the child showing a start-up problem, until it ends
 
 void ReapProblemBox() {
   if (problem_box > 0 && waitpid(problem_box, nullptr, WNOHANG) != 0) problem_box = 0;
+}
+
+void CloseInheritedFiles() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+  if (close_range(STDERR_FILENO + 1, ~0u, 0) == 0) return;
+#endif
+  const long most = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+  for (int fd = STDERR_FILENO + 1; fd < (most > 0 ? int(most) : 1024); ++fd) close(fd);
 }
 #else
 void ReapProblemBox() {}
@@ -232,6 +242,31 @@ void HandleEvent(const SDL_Event& e) {
     default: break;
   }
 }
+// SDL's box waits for the player's click; the game must not. Where
+// processes fork, a child forked before the game starts any other thread
+// shows the box and ends; the game goes on, and
+// the box stays up even after the game has ended. Windows has no fork: a
+// thread of its own shows it there, left to run when the game ends.
+void ShowProblem(const char* title, const char* text) {
+#if defined(_WIN32)
+  std::thread([t = std::string(title), m = std::string(text)] {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), nullptr);
+  }).detach();
+#else
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The child keeps nothing of the game's: above all not the descriptor
+    // of the single-copy claim, which would outlive the game.
+    CloseInheritedFiles();
+    // Ended by the signals that end any program, not taken as a close.
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, nullptr);
+    _exit(0);
+  }
+  if (child > 0) problem_box = child;
+#endif
+}
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
@@ -239,6 +274,7 @@ int BackendStart(const WindowRequest& request) {
     std::fprintf(stderr, "ヴェルミナサーガ: a copy of the game is already running on this screen.\n");
     return -1;
   }
+  if (request.problem && *request.problem) ShowProblem(request.title, request.problem);
   // The window-surface path: a tenth of the cost of GL under software GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -369,26 +405,6 @@ int BackendAudioRate() { return kRate; }
 
 bool BackendPrefetches() { return true; }
 
-// SDL's box waits for the player's click; the game must not. Where
-// processes fork, a child forked while the game has no other thread (and
-// holds no lock to pass on) shows the box and ends; the game goes on, and
-// the box stays up even after the game has ended. Windows has no fork: a
-// thread of its own shows it there, left to run when the game ends.
-void BackendShowProblem(const char* title, const char* text) {
-#if defined(_WIN32)
-  std::thread([t = std::string(title), m = std::string(text)] {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), nullptr);
-  }).detach();
-#else
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, nullptr);
-    _exit(0);
-  }
-  if (child > 0) problem_box = child;
-#endif
-}
 
 void BackendLockAudio() {
   mixer_lock.lock();

@@ -114,7 +114,6 @@ bool SwitchOnX(SDL_Window* window, bool full) {
   Display* display;
   Window xwindow;
   if (!XWindowOf(window, display, xwindow)) return false;
-  int w = 0, h = 0;
   if (full) {
     SDL_GetWindowPosition(window, &windowed_place.x, &windowed_place.y);
     SDL_GetWindowSize(window, &windowed_place.w, &windowed_place.h);
@@ -134,13 +133,11 @@ bool SwitchOnX(SDL_Window* window, bool full) {
     SDL_Rect screen;
     if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return false;
     const SDL_Rect to = full ? screen : windowed_place;
-    w = to.w, h = to.h;
     FixSize(display, xwindow, to.w, to.h, !full);
     x.MoveResizeWindow(display, xwindow, to.x, to.y, unsigned(to.w), unsigned(to.h));
     if (full) x.RaiseWindow(display, xwindow);
   }
   x.Flush(display);
-  (void)w, (void)h;
   return true;
 }
 #else

@@ -93,8 +93,6 @@ int BackendPump() {
 
 bool BackendCloseAsked() { return false; }
 
-// The page's console has the same lines; the page itself shows the game.
-void BackendShowProblem(const char*, const char*) {}
 
 void BackendPresent(const uint32_t* pixels) {
   // 0x00RRGGBB words to the canvas's R, G, B, A bytes.
