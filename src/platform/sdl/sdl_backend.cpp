@@ -242,11 +242,12 @@ void HandleEvent(const SDL_Event& e) {
     default: break;
   }
 }
+
 // SDL's box waits for the player's click; the game must not. Where
 // processes fork, a child forked before the game starts any other thread
-// shows the box and ends; the game goes on, and
-// the box stays up even after the game has ended. Windows has no fork: a
-// thread of its own shows it there, left to run when the game ends.
+// shows the box and ends; the game goes on, and the box stays up even
+// after the game has ended. Windows has no fork: a thread of its own shows
+// it there, left to run when the game ends.
 void ShowProblem(const char* title, const char* text) {
 #if defined(_WIN32)
   std::thread([t = std::string(title), m = std::string(text)] {
@@ -404,7 +405,6 @@ uint64_t BackendSeed() { return HostSeed() ^ SDL_GetPerformanceCounter(); }
 int BackendAudioRate() { return kRate; }
 
 bool BackendPrefetches() { return true; }
-
 
 void BackendLockAudio() {
   mixer_lock.lock();
