@@ -31,7 +31,6 @@ int ScaleThatFits(int wanted) {
 SDL_Window* game_window = nullptr;
 bool full_wanted = false;  // what the player's F11 and Alt+Enter ask for
 bool full_now = false;     // what the window was last switched to
-SDL_Rect windowed_place{};  // the window before full screen, when we moved it ourselves
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // SDL's own switch on X waits up to 100 ms for the window manager to move
@@ -40,6 +39,7 @@ SDL_Rect windowed_place{};  // the window before full screen, when we moved it o
 // new size arrives later as an ordinary event. Without a window manager
 // nobody answers a request, so the window is moved over the whole screen
 // directly. Xlib is the copy SDL loaded.
+SDL_Rect windowed_place{};  // the window before full screen
 struct Xlib {
   void* library = nullptr;
   Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
