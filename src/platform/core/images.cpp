@@ -85,6 +85,9 @@ bool LoadPngFile(const char* path, DecodedImage& out) {
     if (pixels > 0 && pixels <= kMaxPicturePixels && !FitsPictureMemory(path, pixels)) return false;
     result = DecodePng(bytes.data(), bytes.size(), out);
   }
+  // A close asked for during a long decode: the picture is not worth the
+  // copying that remains.
+  if (BackendCloseAsked()) return false;
   switch (result) {
     case Decoded::kOk: return FitsPictureMemory(path, uint64_t(out.width) * uint64_t(out.height));
     case Decoded::kTooLarge:
