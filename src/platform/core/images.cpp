@@ -83,7 +83,7 @@ bool LoadPngFile(const char* path, DecodedImage& out) {
     // Refused before the work of decoding when the header tells.
     const uint64_t pixels = PngHeaderPixels(bytes);
     if (pixels > 0 && pixels <= kMaxPicturePixels && !FitsPictureMemory(path, pixels)) return false;
-    result = DecodePng(bytes.data(), bytes.size(), out);
+    result = DecodePng(bytes.data(), bytes.size(), out, [] { return !BackendCloseAsked(); });
   }
   // A close asked for during a long decode: the picture is not worth the
   // copying that remains.

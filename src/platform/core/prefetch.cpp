@@ -81,7 +81,9 @@ void MakeAll() {
     bool read = ReadRegularFile(path.c_str(), picture ? kMaxPictureFileBytes : kMaxSoundFileBytes, bytes) ==
                 FileRead::kOk;
     if (read && picture && PngHeaderPixels(bytes) > kMostPicturePixels) read = false, bytes = {};
-    if (read && picture) result = DecodePng(bytes.data(), bytes.size(), image);
+    if (read && picture) result = DecodePng(bytes.data(), bytes.size(), image, [] { return !stopping.load(); });
+    // Cut short: nothing to offer a load.
+    if (stopping) read = false, bytes = {}, image = {};
     if (read && !picture) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());
     made += bytes.size() + image.rgba.size() * 4 + sound.samples.size() * 2;
     std::lock_guard<std::mutex> hold(lock);
