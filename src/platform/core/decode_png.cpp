@@ -75,7 +75,8 @@ Decoded DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool (*ke
   std::vector<uint32_t> pixels;
   std::vector<png_bytep> rows;
   png_uint_32 width = 0, height = 0;
-  const Decoded result = info ? Read(png, info, source, pixels, rows, width, height, keep_going) : Decoded::kBroken;
+  const Decoded result =
+      info ? Read(png, info, source, pixels, rows, width, height, keep_going) : Decoded::kBroken;
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   if (result != Decoded::kOk) return result;
   out.width = int(width);

@@ -107,7 +107,8 @@ uint64_t PngHeaderPixels(const std::vector<uint8_t>& bytes) {
       std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
     return 0;
   auto word = [&](size_t at) {
-    return uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    return uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | uint64_t(bytes[at + 2]) << 8 |
+           bytes[at + 3];
   };
   return word(16) * word(20);
 }

@@ -64,8 +64,8 @@ std::string StartUpProblems() {
     text += "No Japanese font was found among the fonts of this system (IPAGothic, or another "
             "fixed-pitch font with Japanese), so the game shows no text.\n\n";
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::absolute(AssetFolder().empty() ? "." : AssetFolder(), error)
-                                           .lexically_normal();
+  const std::string assets = AssetFolder().empty() ? "." : AssetFolder();
+  const std::filesystem::path folder = std::filesystem::absolute(assets, error).lexically_normal();
   const std::filesystem::path pictures = folder / "gazou", sounds = folder / "music";
   const bool no_pictures = !std::filesystem::is_directory(pictures, error);
   const bool no_sounds = !std::filesystem::is_directory(sounds, error);
@@ -76,7 +76,8 @@ std::string StartUpProblems() {
     text += "No pictures were found: looked for the folder " + pictures.string() +
             ", so the game shows no pictures.\n\n";
   else if (no_sounds)
-    text += "No sounds were found: looked for the folder " + sounds.string() + ", so the game plays no sound.\n\n";
+    text += "No sounds were found: looked for the folder " + sounds.string() +
+            ", so the game plays no sound.\n\n";
   if (text.empty()) return text;
   text += "The game goes on without them.";
   return Wrapped(text);

@@ -81,7 +81,8 @@ void MakeAll() {
     bool read = ReadRegularFile(path.c_str(), picture ? kMaxPictureFileBytes : kMaxSoundFileBytes, bytes) ==
                 FileRead::kOk;
     if (read && picture && PngHeaderPixels(bytes) > kMostPicturePixels) read = false, bytes = {};
-    if (read && picture) result = DecodePng(bytes.data(), bytes.size(), image, [] { return !stopping.load(); });
+    if (read && picture)
+      result = DecodePng(bytes.data(), bytes.size(), image, [] { return !stopping.load(); });
     // Cut short: nothing to offer a load.
     if (stopping) read = false, bytes = {}, image = {};
     if (read && !picture) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());

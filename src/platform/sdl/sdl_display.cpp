@@ -128,7 +128,8 @@ bool SwitchOnX(SDL_Window* window, bool full) {
     e.xclient.data.l[0] = full ? 1 : 0;  // add, remove
     e.xclient.data.l[1] = long(x.InternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
     e.xclient.data.l[3] = 1;  // asked by the application
-    x.SendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    x.SendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+                &e);
   } else {
     SDL_Rect screen;
     if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return false;
