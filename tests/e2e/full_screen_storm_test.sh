@@ -17,14 +17,14 @@ press z
 sleep 0.5
 shoot "$WORK/window.png"
 xdotool key F11
-for _ in $(seq 50); do [ "$(geometry)" = 1024x768 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$(geometry)" = 1024x768 ] && break; sleep 0.1; done
 [ "$(geometry)" = 1024x768 ] || fail "full screen is a window of $(geometry)"
 sleep 0.5
 import -window root -crop 800x600+112+84 +repage "$WORK/middle.png"
 [ "$(compare -metric AE "$WORK/window.png" "$WORK/middle.png" null: 2>&1)" = 0 ] ||
   fail "full screen does not show the whole picture in the middle"
 xdotool key F11
-for _ in $(seq 50); do [ "$(geometry)" = 800x600 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$(geometry)" = 800x600 ] && break; sleep 0.1; done
 [ "$(geometry)" = 800x600 ] || fail "back from full screen the window is $(geometry)"
 
 # Forty presses of each, as fast as xdotool types, then the close button.

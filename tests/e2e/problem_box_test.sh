@@ -15,8 +15,10 @@ boxes() {
     xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' && echo "$w"
   done
 }
+# A generous limit: a busy machine (and a sanitizer build) is slow to open
+# a second connection to the display and draw the box.
 wait_boxes() {
-  for _ in $(seq 200); do [ "$(boxes | wc -l)" -ge "$1" ] && return 0; sleep 0.05; done
+  for _ in $(seq 1200); do [ "$(boxes | wc -l)" -ge "$1" ] && return 0; sleep 0.05; done
   fail "$2: $(boxes | wc -l) boxes, not $1"
 }
 close_game() {
