@@ -19,8 +19,12 @@ shoot "$WORK/window.png"
 xdotool key F11
 for _ in $(seq 300); do [ "$(geometry)" = 1024x768 ] && break; sleep 0.1; done
 [ "$(geometry)" = 1024x768 ] || fail "full screen is a window of $(geometry)"
-sleep 0.5
-import -window root -crop 800x600+112+84 +repage "$WORK/middle.png"
+# The picture comes at the next frame drawn at the new size.
+for _ in $(seq 100); do
+  import -window root -crop 800x600+112+84 +repage "$WORK/middle.png"
+  [ "$(compare -metric AE "$WORK/window.png" "$WORK/middle.png" null: 2>&1)" = 0 ] && break
+  sleep 0.2
+done
 [ "$(compare -metric AE "$WORK/window.png" "$WORK/middle.png" null: 2>&1)" = 0 ] ||
   fail "full screen does not show the whole picture in the middle"
 xdotool key F11
