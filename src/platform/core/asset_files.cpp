@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "backend.h"
 #include "platform/folders.h"
 #include "read_file.h"
 
@@ -47,6 +48,9 @@ std::string Problem(FileRead result, size_t max_bytes) {
 }  // namespace
 
 bool ReadAssetFile(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes) {
+  // A close asked for while start-up loads ends the loading: the rest is
+  // left unread, unreported, and the first frame sees the window closed.
+  if (BackendCloseAsked()) return false;
   const std::string name = OnThisSystem(path);
   ++files_tried;
   NoteFolder(name);

@@ -12,6 +12,11 @@ struct WindowRequest {
   // whole multiple of the picture (the picture itself stays 800 x 600).
   bool full_screen = false;
   int scale = 1;
+  // A problem found before start that leaves the player without text,
+  // pictures or sound, or "": shown once where a player without a terminal
+  // sees it (a message box), while the game goes on. Shown only by the copy
+  // that gets to run, and before any other thread of the program exists.
+  const char* problem = "";
 };
 
 // Opens the window, audio device and keyboard. 0 or -1.
@@ -19,6 +24,9 @@ int BackendStart(const WindowRequest& request);
 void BackendStop();
 // Handles events; blocks while the window is inactive. 0 open, -1 closed.
 int BackendPump();
+// Handles pending events without waiting: whether the window is being
+// closed. Start-up asks between its loads, so a close is obeyed at once.
+bool BackendCloseAsked();
 // Shows 800 x 600 pixels of 0x00RRGGBB and waits for the next refresh.
 void BackendPresent(const uint32_t* pixels);
 // The frame is the one shown last: waits for the next refresh like

@@ -20,7 +20,10 @@ constexpr int kMaxPictureSide = 8192;
 constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
 constexpr size_t kMaxPictureFileBytes = size_t(32) << 20;
 
-Decoded DecodePng(const uint8_t* data, size_t size, DecodedImage& out);
+// keep_going, when given, is asked every few rows whether the picture is
+// still wanted (a close asked for during a long decode); a no ends the
+// decode as kBroken.
+Decoded DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool (*keep_going)() = nullptr);
 
 struct DecodedSound {
   int rate = 0;

@@ -29,7 +29,7 @@ void Ignore(png_structp, png_const_charp) {}
 // The libpng part, apart so that nothing of ours with a destructor lives in
 // the frame that a failure jumps back to. Leaves 0xAARRGGBB words in pixels.
 Decoded Read(png_structp png, png_infop info, Source& source, std::vector<uint32_t>& pixels,
-             std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height) {
+             std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height, bool (*keep_going)()) {
   if (setjmp(png_jmpbuf(png))) return Decoded::kBroken;
   png_set_read_fn(png, &source, ReadBytes);
   png_read_info(png, info);
@@ -48,19 +48,25 @@ Decoded Read(png_structp png, png_infop info, Source& source, std::vector<uint32
     png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_set_bgr(png);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(width) * 4) return Decoded::kBroken;
   pixels.resize(size_t(width) * height);
   rows.resize(height);
   for (png_uint_32 y = 0; y < height; ++y)
     rows[y] = reinterpret_cast<png_bytep>(pixels.data() + size_t(y) * width);
-  png_read_image(png, rows.data());
+  // Row by row, as png_read_image does, with a question now and then.
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      if (keep_going && y % 64 == 0 && !keep_going()) return Decoded::kBroken;
+      png_read_row(png, rows[y], nullptr);
+    }
+  }
   return Decoded::kOk;
 }
 }  // namespace
 
-Decoded DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
+Decoded DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool (*keep_going)()) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return Decoded::kBroken;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
   if (!png) return Decoded::kBroken;
@@ -69,7 +75,8 @@ Decoded DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
   std::vector<uint32_t> pixels;
   std::vector<png_bytep> rows;
   png_uint_32 width = 0, height = 0;
-  const Decoded result = info ? Read(png, info, source, pixels, rows, width, height) : Decoded::kBroken;
+  const Decoded result =
+      info ? Read(png, info, source, pixels, rows, width, height, keep_going) : Decoded::kBroken;
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   if (result != Decoded::kOk) return result;
   out.width = int(width);

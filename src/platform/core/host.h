@@ -9,6 +9,13 @@
 bool HostStart(const char* title);
 // Releases the claim and whatever HostStart set up.
 void HostStop();
+// Whether the system asked the game to end (SIGTERM, SIGINT, SIGHUP; a
+// console's Ctrl+C or close): taken as the window's close button.
+bool HostCloseRequested();
+// Called once the video system is up: a display that goes away (the
+// player logs out, a remote session drops) ends the game at once with
+// exit code 1 and one line on stderr.
+void HostWatchDisplay();
 // Keeps the system's sound libraries from printing each failed probe for
 // a sound card; called before SDL opens audio.
 void QuietAudioErrors();

@@ -16,6 +16,20 @@
 namespace {
 std::vector<Image> images;
 uint32_t colour_key = 0;  // 0x00RRGGBB
+// All pictures together may hold this much once decoded: the game's own
+// take about 3 MB; a folder of huge (valid) pictures would otherwise eat
+// gigabytes and keep the window waiting for a minute.
+constexpr uint64_t kMostPictureBytes = uint64_t(256) << 20;
+uint64_t picture_bytes = 0;
+
+
+bool FitsPictureMemory(const char* path, uint64_t pixels) {
+  if (picture_bytes + pixels * 4 <= kMostPictureBytes) return true;
+  ReportUnusableAsset(path, ("past the " + std::to_string(kMostPictureBytes >> 20) +
+                             " MB all pictures may take once decoded")
+                                .c_str());
+  return false;
+}
 
 static_assert(kMaxPictureSide <= INT16_MAX, "runs keep their columns in 16 bits");
 
@@ -56,6 +70,7 @@ int AddImage(const DecodedImage& source, int left, int top, int width, int heigh
     }
   }
   FindRuns(image);
+  picture_bytes += uint64_t(image.pixels.size()) * 4;
   images.push_back(std::move(image));
   return int(images.size()) - 1;
 }
@@ -64,9 +79,17 @@ bool LoadPngFile(const char* path, DecodedImage& out) {
   std::vector<uint8_t> bytes;
   if (!ReadAssetFile(path, kMaxPictureFileBytes, bytes)) return false;
   Decoded result;
-  if (!TakePrefetchedPicture(path, bytes, result, out)) result = DecodePng(bytes.data(), bytes.size(), out);
+  if (!TakePrefetchedPicture(path, bytes, result, out)) {
+    // Refused before the work of decoding when the header tells.
+    const uint64_t pixels = PngHeaderPixels(bytes);
+    if (pixels > 0 && pixels <= kMaxPicturePixels && !FitsPictureMemory(path, pixels)) return false;
+    result = DecodePng(bytes.data(), bytes.size(), out, [] { return !BackendCloseAsked(); });
+  }
+  // A close asked for during a long decode: the picture is not worth the
+  // copying that remains.
+  if (BackendCloseAsked()) return false;
   switch (result) {
-    case Decoded::kOk: return true;
+    case Decoded::kOk: return FitsPictureMemory(path, uint64_t(out.width) * uint64_t(out.height));
     case Decoded::kTooLarge:
       ReportUnusableAsset(path, ("larger than " + std::to_string(kMaxPictureSide) + " pixels a side or " +
                                  std::to_string(kMaxPicturePixels >> 20) + " megapixels")
@@ -76,6 +99,21 @@ bool LoadPngFile(const char* path, DecodedImage& out) {
   }
 }
 
+}  // namespace
+
+uint64_t PngHeaderPixels(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return 0;
+  auto word = [&](size_t at) {
+    return uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | uint64_t(bytes[at + 2]) << 8 |
+           bytes[at + 3];
+  };
+  return word(16) * word(20);
+}
+
+namespace {
 // Working space for the per-column table of a stretched draw.
 std::vector<int>& ScratchColumns(int n) {
   static std::vector<int> scratch;
@@ -202,6 +240,7 @@ const Image* FindImage(int handle) {
 
 void ReleaseImages() {
   images.clear();
+  picture_bytes = 0;
   colour_key = 0;
 }
 

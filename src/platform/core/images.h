@@ -22,3 +22,6 @@ struct Image {
 // Valid image or nullptr.
 const Image* FindImage(int handle);
 void ReleaseImages();
+// Width x height as a PNG's header gives them (before any decoding), or 0
+// when the bytes have no such header.
+uint64_t PngHeaderPixels(const std::vector<uint8_t>& bytes);

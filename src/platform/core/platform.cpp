@@ -2,6 +2,7 @@
 // backend is linked in.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "backend.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "platform/folders.h"
 #include "draw_list.h"
 #include "images.h"
 #include "platform/keyboard.h"
@@ -30,6 +32,55 @@ uint32_t NextRandom() {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return uint32_t((z ^ (z >> 31)) >> 32);
+}
+// Lines of at most about 64 characters, broken at spaces: a message box
+// does not wrap its text.
+std::string Wrapped(const std::string& text) {
+  std::string out;
+  size_t line = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == '\n') {
+      out += '\n', line = 0, ++at;
+      continue;
+    }
+    size_t end = text.find_first_of(" \n", at);
+    if (end == std::string::npos) end = text.size();
+    const size_t word = end - at;
+    if (line > 0 && line + 1 + word > 64) out += '\n', line = 0;
+    else if (line > 0) out += ' ', ++line;
+    out.append(text, at, word);
+    line += word;
+    at = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  return out;
+}
+
+// A game started from a desktop menu, or on Windows, has nobody reading
+// stderr: a missing font or asset folder is also told in a box. Looked at
+// before anything starts, so the box comes before the window.
+std::string StartUpProblems() {
+  std::string text;
+  if (!OpenFont())
+    text += "No Japanese font was found among the fonts of this system (IPAGothic, or another "
+            "fixed-pitch font with Japanese), so the game shows no text.\n\n";
+  std::error_code error;
+  const std::string assets = AssetFolder().empty() ? "." : AssetFolder();
+  const std::filesystem::path folder = std::filesystem::absolute(assets, error).lexically_normal();
+  const std::filesystem::path pictures = folder / "gazou", sounds = folder / "music";
+  const bool no_pictures = !std::filesystem::is_directory(pictures, error);
+  const bool no_sounds = !std::filesystem::is_directory(sounds, error);
+  if (no_pictures && no_sounds)
+    text += "No pictures or sounds were found: looked for the folders " + pictures.string() + " and " +
+            sounds.string() + ", so the game shows no pictures and plays no sound.\n\n";
+  else if (no_pictures)
+    text += "No pictures were found: looked for the folder " + pictures.string() +
+            ", so the game shows no pictures.\n\n";
+  else if (no_sounds)
+    text += "No sounds were found: looked for the folder " + sounds.string() +
+            ", so the game plays no sound.\n\n";
+  if (text.empty()) return text;
+  text += "The game goes on without them.";
+  return Wrapped(text);
 }
 }  // namespace
 
@@ -59,15 +110,18 @@ int SetWindowTitle(const char* text) {
 int StartPlatform() {
   if (started) return 0;
   request.title = title.c_str();
-  // The pictures decode on the other core while the window opens.
-  if (BackendPrefetches()) StartPrefetch();
+  const std::string problem = StartUpProblems();
+  request.problem = problem.c_str();
+  // The pictures decode on the other core while the window opens. Not
+  // when a problem is to be shown: that is done before any other thread
+  // starts, and a game without its assets or font has little to gain.
+  if (BackendPrefetches() && problem.empty()) StartPrefetch();
   if (BackendStart(request) != 0) {
     StopPrefetch();
     return -1;
   }
   random_state = BackendSeed();
   ResetAssetReport();
-  OpenFont();
   // The back buffer's memory is first written here rather than by the
   // first frame's clear: the first touch of each page costs the system a
   // fault, some milliseconds for the whole buffer.

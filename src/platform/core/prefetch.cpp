@@ -1,13 +1,20 @@
 #include "prefetch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "backend.h"
+#include "images.h"
 #include "platform/folders.h"
 #include "read_file.h"
 
@@ -16,6 +23,11 @@ namespace {
 // more than this is left to the loads themselves.
 constexpr size_t kMostFiles = 64;
 constexpr uint64_t kMostBytes = uint64_t(128) << 20;  // made ahead, in all
+// The game's pictures are at most a screen large; a bigger one is left to
+// its load, so that a close asked for during start-up never waits on a
+// long decode here.
+constexpr uint64_t kMostPicturePixels = 1024 * 1024;
+
 
 enum class State { kWaiting, kMaking, kDone, kTaken };
 
@@ -32,7 +44,22 @@ struct Entry {
 std::mutex lock;
 std::condition_variable changed;
 std::vector<Entry> entries;
-std::thread worker;
+// Set once the loads are over (or the game is closing): what is not begun
+// by then is never begun.
+std::atomic<bool> stopping{false};
+
+// Joined wherever it goes away, at exit() too: a std::thread destroyed
+// while joinable aborts the process.
+struct Worker {
+  std::thread thread;
+  void Join() {
+    stopping = true;
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) return thread.detach();
+    thread.join();
+  }
+  ~Worker() { Join(); }
+} worker;
 
 void MakeAll() {
   uint64_t made = 0;
@@ -42,7 +69,7 @@ void MakeAll() {
     {
       std::lock_guard<std::mutex> hold(lock);
       while (i < entries.size() && entries[i].state != State::kWaiting) ++i;
-      if (i >= entries.size() || made > kMostBytes) break;
+      if (i >= entries.size() || made > kMostBytes || stopping) break;
       entries[i].state = State::kMaking;
       picture = entries[i].picture;
       path = AssetFolder() + (picture ? "gazou/" : "music/") + entries[i].name;
@@ -51,9 +78,13 @@ void MakeAll() {
     DecodedImage image;
     PreparedSound sound;
     Decoded result = Decoded::kBroken;
-    const bool read = ReadRegularFile(path.c_str(), picture ? kMaxPictureFileBytes : kMaxSoundFileBytes,
-                                      bytes) == FileRead::kOk;
-    if (read && picture) result = DecodePng(bytes.data(), bytes.size(), image);
+    bool read = ReadRegularFile(path.c_str(), picture ? kMaxPictureFileBytes : kMaxSoundFileBytes, bytes) ==
+                FileRead::kOk;
+    if (read && picture && PngHeaderPixels(bytes) > kMostPicturePixels) read = false, bytes = {};
+    if (read && picture)
+      result = DecodePng(bytes.data(), bytes.size(), image, [] { return !stopping.load(); });
+    // Cut short: nothing to offer a load.
+    if (stopping) read = false, bytes = {}, image = {};
     if (read && !picture) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());
     made += bytes.size() + image.rgba.size() * 4 + sound.samples.size() * 2;
     std::lock_guard<std::mutex> hold(lock);
@@ -123,12 +154,14 @@ Entry* Take(std::unique_lock<std::mutex>& hold, bool picture, const char* path,
 }
 }  // namespace
 
+
 void StartPrefetch() {
   StopPrefetch();
   // Pictures first: the game loads them first.
   List("gazou", ".png", true);
   List("music", ".mp3", false);
-  if (!entries.empty()) worker = std::thread(MakeAll);
+  stopping = false;
+  if (!entries.empty()) worker.thread = std::thread(MakeAll);
 }
 
 bool TakePrefetchedPicture(const char* path, const std::vector<uint8_t>& bytes, Decoded& result,
@@ -152,6 +185,15 @@ bool TakePrefetchedSound(const char* path, const std::vector<uint8_t>& bytes, Pr
 }
 
 void StopPrefetch() {
-  if (worker.joinable()) worker.join();
+  worker.Join();
+  const bool had_entries = !entries.empty();
   entries.clear();
+  entries.shrink_to_fit();
+#if defined(__GLIBC__)
+  // What was made of files the game never loaded goes back to the system,
+  // not into the allocator's free lists for good.
+  if (had_entries) malloc_trim(0);
+#else
+  (void)had_entries;
+#endif
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/gamepad.h"
@@ -12,6 +13,8 @@
 void HeadlessReset();
 // Make the next StartPlatform fail (as with no display).
 void HeadlessFailStart(bool fail);
+// The texts of the start-up problems shown to the player since the reset.
+const std::vector<std::string>& HeadlessProblemsShown();
 // Decoding assets ahead at StartPlatform, as the game does (off after a
 // reset: the tests' loads then always decode for themselves).
 void HeadlessPrefetch(bool on);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/core/backend.h"
 #include "platform/core/draw_list.h"
@@ -23,6 +24,7 @@ int64_t frames_uploaded = 0;
 bool exposed = false;
 bool closed = false;
 bool fail_start = false;
+std::vector<std::string> problems_shown;
 bool prefetch = false;
 bool capture = false;
 signed char keys[256];
@@ -60,6 +62,7 @@ void HeadlessReset() {
   exposed = false;
   closed = false;
   fail_start = false;
+  problems_shown.clear();
   prefetch = false;
   capture = false;
   captured.clear();
@@ -70,6 +73,7 @@ void HeadlessReset() {
 }
 
 void HeadlessFailStart(bool fail) { fail_start = fail; }
+const std::vector<std::string>& HeadlessProblemsShown() { return problems_shown; }
 void HeadlessPrefetch(bool on) { prefetch = on; }
 bool BackendPrefetches() { return prefetch; }
 void HeadlessSetFrameMicros(int64_t us) { frame_us = us; }
@@ -112,13 +116,19 @@ std::vector<int16_t> HeadlessTakeAudio() {
   return out;
 }
 
-int BackendStart(const WindowRequest&) { return fail_start ? -1 : 0; }
+int BackendStart(const WindowRequest& request) {
+  if (fail_start) return -1;
+  if (request.problem && *request.problem) problems_shown.push_back(request.problem);
+  return 0;
+}
 void BackendStop() {}
 
 int BackendPump() {
   if (pump_hook) pump_hook();
   return closed ? -1 : 0;
 }
+
+bool BackendCloseAsked() { return closed; }
 
 void BackendPresent(const uint32_t* pixels) {
   std::memcpy(presented, pixels, sizeof presented);

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -30,10 +31,50 @@ double Seconds(clockid_t clock) {
 }
 }  // namespace
 
-// One copy per user and screen: the claim lives in single_copy_posix.cpp.
-bool HostStart(const char* title) { return ClaimSingleCopy(title); }
+namespace {
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t close_requested = 0;
 
-void HostStop() { ReleaseSingleCopy(); }
+void RequestClose(int) { close_requested = 1; }
+
+// Xlib's own handler calls exit() from inside whatever call found the
+// server gone, running every static destructor under the threads still
+// at work. Nothing is saved at exit, so the game simply ends here.
+int DisplayLost(void*) {
+  static const char kLine[] = "ヴェルミナサーガ: the display went away; the game ends.\n";
+  ssize_t ignored = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)ignored;
+  _exit(1);
+}
+}  // namespace
+
+// One copy per user and screen: the claim lives in single_copy_posix.cpp.
+bool HostStart(const char* title) {
+  close_requested = 0;
+  struct sigaction request{};
+  request.sa_handler = RequestClose;
+  sigemptyset(&request.sa_mask);
+  request.sa_flags = SA_RESTART;
+  for (int s : kCloseSignals) sigaction(s, &request, nullptr);
+  return ClaimSingleCopy(title);
+}
+
+void HostStop() {
+  ReleaseSingleCopy();
+  for (int s : kCloseSignals) signal(s, SIG_DFL);
+}
+
+bool HostCloseRequested() { return close_requested != 0; }
+
+// SDL loads Xlib at run time; its handler is set on that same copy, which
+// SDL keeps loaded while video runs. Under Wayland there is nothing to do.
+void HostWatchDisplay() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetIOErrorHandler"))) set(DisplayLost);
+  dlclose(x11);
+}
 
 // ALSA reports every failed probe (about ten lines at each start on a
 // machine without a sound card) through an error handler of its own. SDL

@@ -9,6 +9,13 @@
 // sleep to the next refresh deadline paces them.
 #include <SDL.h>
 
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -31,8 +38,18 @@ constexpr int kRate = 44100;
 SDL_Window* window = nullptr;
 SDL_AudioDeviceID audio = 0;
 // Finding a sound device (probing ALSA, falling back) takes 100-150 ms;
-// it runs beside the asset loading and the first frames.
-std::thread audio_opener;
+// it runs beside the asset loading and the first frames. Joined as soon as
+// it is done, and at the latest when the program ends, however it ends: a
+// std::thread destroyed while still joinable aborts the process.
+struct AudioOpener {
+  std::thread thread;
+  void Join() {
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) return thread.detach();
+    thread.join();
+  }
+  ~AudioOpener() { Join(); }
+} audio_opener;
 std::atomic<bool> audio_settled{false};  // the opener is done: audio is what it found
 // The mixer's state is shared by the callback and the game's sound calls
 // under this lock (not SDL's device lock, so no sound call waits for the
@@ -51,6 +68,23 @@ int64_t silent_mixed_frames = 0;
 int dik_of_scancode[SDL_NUM_SCANCODES];
 // Whether the window holds a frame of ours to show again.
 bool frame_shown = false;
+#if !defined(_WIN32)
+pid_t problem_box = 0;  // the child showing a start-up problem, until it ends
+
+void ReapProblemBox() {
+  if (problem_box > 0 && waitpid(problem_box, nullptr, WNOHANG) != 0) problem_box = 0;
+}
+
+void CloseInheritedFiles() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+  if (close_range(STDERR_FILENO + 1, ~0u, 0) == 0) return;
+#endif
+  const long most = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+  for (int fd = STDERR_FILENO + 1; fd < (most > 0 ? int(most) : 1024); ++fd) close(fd);
+}
+#else
+void ReapProblemBox() {}
+#endif
 
 bool OnRealDisplay() {
   // With no display SDL falls back to drawing off screen, where nobody
@@ -70,7 +104,10 @@ bool OpenVideo() {
       std::fprintf(stderr, "ヴェルミナサーガ: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    if (OnRealDisplay()) return true;
+    if (OnRealDisplay()) {
+      HostWatchDisplay();
+      return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!display_named) break;
   }
@@ -101,9 +138,7 @@ bool OpenAudio() {
   return audio != 0;
 }
 
-void AwaitAudio() {
-  if (audio_opener.joinable()) audio_opener.join();
-}
+void AwaitAudio() { audio_opener.Join(); }
 
 // Plays, loops and waits take their real time, though nothing is heard.
 void MixSilentlyToNow() {
@@ -190,7 +225,7 @@ void ShowLastFrame() {
 }
 
 void HandleEvent(const SDL_Event& e) {
-  HandleDisplayKeys(window, e);
+  HandleDisplayKeys(e);
   HandleGamepadEvent(e);
   if (e.type == SDL_QUIT) closed = true;
   if (e.type != SDL_WINDOWEVENT) return;
@@ -207,6 +242,32 @@ void HandleEvent(const SDL_Event& e) {
     default: break;
   }
 }
+
+// SDL's box waits for the player's click; the game must not. Where
+// processes fork, a child forked before the game starts any other thread
+// shows the box and ends; the game goes on, and the box stays up even
+// after the game has ended. Windows has no fork: a thread of its own shows
+// it there, left to run when the game ends.
+void ShowProblem(const char* title, const char* text) {
+#if defined(_WIN32)
+  std::thread([t = std::string(title), m = std::string(text)] {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), nullptr);
+  }).detach();
+#else
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The child keeps nothing of the game's: above all not the descriptor
+    // of the single-copy claim, which would outlive the game.
+    CloseInheritedFiles();
+    // Ended by the signals that end any program, not taken as a close.
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, nullptr);
+    _exit(0);
+  }
+  if (child > 0) problem_box = child;
+#endif
+}
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
@@ -214,9 +275,12 @@ int BackendStart(const WindowRequest& request) {
     std::fprintf(stderr, "ヴェルミナサーガ: a copy of the game is already running on this screen.\n");
     return -1;
   }
+  if (request.problem && *request.problem) ShowProblem(request.title, request.problem);
   // The window-surface path: a tenth of the cost of GL under software GL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // SIGINT and SIGTERM are the host's, with SIGHUP, as a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!OpenVideo()) {
     BackendStop();
     return -1;
@@ -234,7 +298,7 @@ int BackendStart(const WindowRequest& request) {
   // threads at once.
   OpenGamepads();
   audio_settled = false;
-  audio_opener = std::thread([] {
+  audio_opener.thread = std::thread([] {
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     OpenAudio();
     audio_settled.store(true, std::memory_order_release);
@@ -266,21 +330,35 @@ void BackendStop() {
   if (audio) SDL_CloseAudioDevice(audio);
   audio = 0;
   CloseGamepads();
+  ForgetGameWindow();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
   HostStop();
 }
 
-int BackendPump() {
+bool BackendCloseAsked() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (HostCloseRequested()) closed = true;
+  return closed;
+}
+
+int BackendPump() {
+  BackendCloseAsked();
+  ReapProblemBox();
+  if (audio_settled.load(std::memory_order_acquire)) AwaitAudio();
+  // Full screen switches asked for since the last frame, taken as one.
+  ApplyFullScreenWish();
   if (!active && !closed) {
     AwaitAudio();
     // Held here while inactive or minimised, with every sound paused.
     if (audio) SDL_PauseAudioDevice(audio, 1);
-    while (!active && !closed)
+    while (!active && !closed) {
+      SDL_Event e;
       if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+      if (HostCloseRequested()) closed = true;
+    }
     if (audio) SDL_PauseAudioDevice(audio, 0);
     // Without a device the time away passes unheard, as a paused one would.
     if (!audio) silent_mixed_frames = std::max(silent_mixed_frames, int64_t(BackendMs()) * kRate / 1000);

@@ -1,8 +1,16 @@
 #include "sdl_display.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#endif
 
 #include "platform/core/raster.h"
 #include "platform/core/scale.h"
@@ -20,9 +28,126 @@ int ScaleThatFits(int wanted) {
   return std::min(wanted, fits);
 }
 
-void ToggleFullScreen(SDL_Window* window) {
-  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+SDL_Window* game_window = nullptr;
+bool full_wanted = false;  // what the player's F11 and Alt+Enter ask for
+bool full_now = false;     // what the window was last switched to
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// SDL's own switch on X waits up to 100 ms for the window manager to move
+// the window, all of it when none answers: a storm of F11 presses held
+// the game for seconds. Here the request goes out without a wait and the
+// new size arrives later as an ordinary event. Without a window manager
+// nobody answers a request, so the window is moved over the whole screen
+// directly. Xlib is the copy SDL loaded.
+SDL_Rect windowed_place{};  // the window before full screen
+struct Xlib {
+  void* library = nullptr;
+  Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
+  int (*GetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                           unsigned long*, unsigned char**) = nullptr;
+  int (*Free)(void*) = nullptr;
+  Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+  XSizeHints* (*AllocSizeHints)() = nullptr;
+  void (*SetWMNormalHints)(Display*, Window, XSizeHints*) = nullptr;
+  int (*MoveResizeWindow)(Display*, Window, int, int, unsigned, unsigned) = nullptr;
+  int (*RaiseWindow)(Display*, Window) = nullptr;
+  int (*Flush)(Display*) = nullptr;
+} x;
+
+template <class F>
+bool Find(F& f, const char* name) {
+  f = reinterpret_cast<F>(dlsym(x.library, name));
+  return f != nullptr;
+}
+
+bool LoadXlib() {
+  if (x.library) return true;
+  x.library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x.library) return false;
+  if (Find(x.InternAtom, "XInternAtom") && Find(x.GetWindowProperty, "XGetWindowProperty") &&
+      Find(x.Free, "XFree") && Find(x.SendEvent, "XSendEvent") && Find(x.AllocSizeHints, "XAllocSizeHints") &&
+      Find(x.SetWMNormalHints, "XSetWMNormalHints") && Find(x.MoveResizeWindow, "XMoveResizeWindow") &&
+      Find(x.RaiseWindow, "XRaiseWindow") && Find(x.Flush, "XFlush"))
+    return true;
+  dlclose(x.library);
+  x.library = nullptr;
+  return false;
+}
+
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !LoadXlib()) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+
+// A window manager that follows the desktop conventions names its window
+// on the root window.
+bool WindowManagerThere(Display* display) {
+  const Atom check = x.InternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = x.GetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                         &type, &format, &count, &after, &data);
+  if (data) x.Free(data);
+  return status == Success && type == XA_WINDOW && count == 1;
+}
+
+// The window's size is fixed, except while it covers the screen.
+void FixSize(Display* display, Window xwindow, int w, int h, bool fixed) {
+  XSizeHints* hints = x.AllocSizeHints();
+  if (!hints) return;
+  if (fixed) {
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = w;
+    hints->min_height = hints->max_height = h;
+  }
+  x.SetWMNormalHints(display, xwindow, hints);
+  x.Free(hints);
+}
+
+bool SwitchOnX(SDL_Window* window, bool full) {
+  Display* display;
+  Window xwindow;
+  if (!XWindowOf(window, display, xwindow)) return false;
+  if (full) {
+    SDL_GetWindowPosition(window, &windowed_place.x, &windowed_place.y);
+    SDL_GetWindowSize(window, &windowed_place.w, &windowed_place.h);
+  }
+  if (WindowManagerThere(display)) {
+    FixSize(display, xwindow, windowed_place.w, windowed_place.h, !full);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.message_type = x.InternAtom(display, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.window = xwindow;
+    e.xclient.data.l[0] = full ? 1 : 0;  // add, remove
+    e.xclient.data.l[1] = long(x.InternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    e.xclient.data.l[3] = 1;  // asked by the application
+    x.SendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+                &e);
+  } else {
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return false;
+    const SDL_Rect to = full ? screen : windowed_place;
+    FixSize(display, xwindow, to.w, to.h, !full);
+    x.MoveResizeWindow(display, xwindow, to.x, to.y, unsigned(to.w), unsigned(to.h));
+    if (full) x.RaiseWindow(display, xwindow);
+  }
+  x.Flush(display);
+  return true;
+}
+#else
+bool SwitchOnX(SDL_Window*, bool) { return false; }
+#endif
+
+void SwitchFullScreen(SDL_Window* window, bool full) {
+  if (!SwitchOnX(window, full)) SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  full_now = full;
 }
 }  // namespace
 
@@ -30,16 +155,34 @@ SDL_Window* OpenGameWindow(const WindowRequest& request) {
   const int scale = ScaleThatFits(request.scale);
   SDL_Window* window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         request.width * scale, request.height * scale, SDL_WINDOW_SHOWN);
-  if (window && request.full_screen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  game_window = window;
+  full_wanted = full_now = false;
+  if (window && request.full_screen) {
+    full_wanted = true;
+    SwitchFullScreen(window, true);
+  }
   return window;
 }
 
-void HandleDisplayKeys(SDL_Window* window, const SDL_Event& e) {
-  if (e.type != SDL_KEYDOWN || e.key.repeat || !window) return;
+void ForgetGameWindow() {
+  game_window = nullptr;
+  full_wanted = full_now = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x.library) dlclose(x.library);
+  x = Xlib{};
+#endif
+}
+
+void HandleDisplayKeys(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat || !game_window) return;
   const SDL_Scancode key = e.key.keysym.scancode;
   const bool alt = e.key.keysym.mod & KMOD_ALT;
   if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)))
-    ToggleFullScreen(window);
+    full_wanted = !full_wanted;
+}
+
+void ApplyFullScreenWish() {
+  if (game_window && full_wanted != full_now) SwitchFullScreen(game_window, full_wanted);
 }
 
 void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels) {

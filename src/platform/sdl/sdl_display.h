@@ -10,8 +10,12 @@
 // Creates the window: 800 x 600 times the player's scale (as much of it
 // as the screen holds), centred, fixed in size; full screen when asked.
 SDL_Window* OpenGameWindow(const WindowRequest& request);
-// F11 and Alt+Enter switch between the window and full screen.
-void HandleDisplayKeys(SDL_Window* window, const SDL_Event& e);
+void ForgetGameWindow();
+// F11 and Alt+Enter switch between the window and full screen: a key only
+// notes the wish; ApplyFullScreenWish, once a frame, switches when the
+// wish differs from the window, so presses that pile up count as one.
+void HandleDisplayKeys(const SDL_Event& e);
+void ApplyFullScreenWish();
 // Shows the back buffer scaled into the window's own surface.
 void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels);
 // Where the renderer path draws the picture in the window, bars cleared.

@@ -92,6 +92,9 @@ int BackendPump() {
   return 0;
 }
 
+bool BackendCloseAsked() { return false; }
+
+
 void BackendPresent(const uint32_t* pixels) {
   // 0x00RRGGBB words to the canvas's R, G, B, A bytes.
   for (size_t i = 0; i < rgba.size(); ++i) {

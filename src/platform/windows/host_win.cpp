@@ -33,6 +33,15 @@ std::wstring Wide(const char* utf8) {
   return wide;
 }
 
+volatile LONG close_requested = 0;
+
+// Ctrl+C, Ctrl+Break or closing the console the game was started from; a
+// log-off or shut-down.
+BOOL WINAPI RequestClose(DWORD) {
+  InterlockedExchange(&close_requested, 1);
+  return TRUE;
+}
+
 double FileTimeSeconds(const FILETIME& t) {
   return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
 }
@@ -42,6 +51,8 @@ double FileTimeSeconds(const FILETIME& t) {
 // named after the caption. Windows drops it when the process ends, however
 // it ends.
 bool HostStart(const char* title) {
+  InterlockedExchange(&close_requested, 0);
+  SetConsoleCtrlHandler(RequestClose, TRUE);
   const std::wstring name = L"Local\\" + Wide(title) + L".single-copy";
   instance_mutex = CreateMutexW(nullptr, FALSE, name.c_str());
   if (instance_mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -62,6 +73,7 @@ bool HostStart(const char* title) {
 }
 
 void HostStop() {
+  SetConsoleCtrlHandler(RequestClose, FALSE);
   if (pace_timer) CloseHandle(pace_timer);
   pace_timer = nullptr;
   if (fine_timer_period) timeEndPeriod(1);
@@ -69,6 +81,11 @@ void HostStop() {
   if (instance_mutex) CloseHandle(instance_mutex);
   instance_mutex = nullptr;
 }
+
+bool HostCloseRequested() { return InterlockedCompareExchange(&close_requested, 0, 0) != 0; }
+
+// A lost display is no event on Windows.
+void HostWatchDisplay() {}
 
 // SDL's Windows sound drivers fail quietly.
 void QuietAudioErrors() {}
