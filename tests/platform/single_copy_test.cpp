@@ -134,7 +134,7 @@ bool HasRunUserFolder() {
 // game's lock file held, neither stops the game nor lets a second copy in.
 TEST_F(SingleCopyClaimTest, WithoutARuntimeFolderTheClaimStaysInThePlayersHome) {
   if (HasRunUserFolder()) GTEST_SKIP() << "/run/user/<uid> is the runtime folder here";
-  const fs::path shared = runtime_ / "tmp";
+  const fs::path shared = fs::temp_directory_path() / ("vermina-shared-" + std::to_string(getpid()));
   fs::create_directories(shared);
   fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
   Env xdg("XDG_RUNTIME_DIR", nullptr);
@@ -186,6 +186,7 @@ TEST_F(SingleCopyClaimTest, WithoutARuntimeFolderTheClaimStaysInThePlayersHome) 
   // Nothing of ours in the temporary folder.
   for (const auto& entry : fs::directory_iterator(shared))
     EXPECT_EQ(entry.path().string(), planted) << "made in the temporary folder";
+  fs::remove_all(shared);
 }
 
 // A runtime folder that others may write into is not trusted with the claim;
