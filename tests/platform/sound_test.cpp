@@ -178,12 +178,15 @@ TEST_F(SoundTest, MusicDecodedWhilePlayingSoundsAsIfDecodedAtLoad) {
     expect_from_start(s, length, length);
     expect_from_start(s, 2 * length, s.size() / 2 - 2 * length);
     // Each new play starts the next instance from the top, the one cut off
-    // mid-way included.
+    // mid-way included. (A stopped play fades out over the next 10 ms.)
     StopClip(clip);
+    HeadlessAdvanceMs(10);
+    HeadlessTakeAudio();
     for (int play = 0; play < 4; ++play) {
       PlayClip(clip, kPlayBackground, 1);
       HeadlessAdvanceMs(700);
       StopClip(clip);
+      HeadlessAdvanceMs(10);
       expect_from_start(HeadlessTakeAudio(), 0, 44100 * 7 / 10);
     }
     // A single play ends on its last frame; a waited one holds that long.
