@@ -82,9 +82,17 @@ Holder ClaimInChild(const std::function<void()>& before = {}) {
 }
 
 void End(Holder& holder) {
+  if (holder.pid <= 0) return;
   kill(holder.pid, SIGKILL);
   waitpid(holder.pid, nullptr, 0);
+  holder.pid = -1;
 }
+
+// Ends a holder on every way out of a test, failed assertions included.
+struct EndOnExit {
+  Holder& holder;
+  ~EndOnExit() { End(holder); }
+};
 
 class SingleCopyClaimTest : public ::testing::Test {
  protected:
@@ -143,6 +151,7 @@ TEST_F(SingleCopyClaimTest, WithoutARuntimeFolderTheClaimStaysInThePlayersHome) 
   const std::string planted = (shared / ("vermina-" + std::to_string(geteuid()))).string();
   const std::string lock_name = std::string(kName) + " " + ScreenKey() + ".lock";
   Holder stranger;
+  const EndOnExit end_stranger{stranger};
   if (geteuid() == 0) {
     stranger = ClaimInChild([&] {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
@@ -182,7 +191,7 @@ TEST_F(SingleCopyClaimTest, WithoutARuntimeFolderTheClaimStaysInThePlayersHome) 
     fs::remove_all(runtime_ / "state");
     fs::remove_all(runtime_ / "home");
   }
-  if (stranger.pid > 0) End(stranger);
+  End(stranger);
   // Nothing of ours in the temporary folder.
   for (const auto& entry : fs::directory_iterator(shared))
     EXPECT_EQ(entry.path().string(), planted) << "made in the temporary folder";
