@@ -26,8 +26,10 @@ start_display() {
   XVFB_PID=$!
   WORK=$(mktemp -d)
   trap 'stop_all' EXIT
-  setsid bash -c 'sleep "$1"; echo "FAIL: the test took more than $1 s" >&2; kill -TERM "$2"' _ \
-    "$TEST_LIMIT" "$$" &
+  # The test's own children are stopped too: the shell takes its TERM only
+  # once the command in the foreground has ended.
+  setsid bash -c 'sleep "$1"; echo "FAIL: the test took more than $1 s" >&2
+    kill -TERM "$2"; pkill -TERM -P "$2"' _ "$TEST_LIMIT" "$$" &
   WATCHDOG_PID=$!
   deadline=$(after_s 60)
   until [ -s "$fd_file" ]; do
