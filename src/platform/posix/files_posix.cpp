@@ -227,7 +227,10 @@ class HoldFileSizeSignal {
   sigset_t signal_, before_;
 };
 #else
-struct HoldFileSizeSignal {};  // the browser's file system has no limit
+// The browser's file system has no size limit.
+struct HoldFileSizeSignal {
+  HoldFileSizeSignal() {}
+};
 #endif
 
 bool WriteAndSync(FileHandle file, const unsigned char* bytes, int size) {
