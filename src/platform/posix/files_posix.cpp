@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <deque>
 #include <thread>
@@ -31,7 +30,7 @@ bool IsLeftoverName(const std::string& name, const std::string& base) {
       name.compare(name.size() - end, end, kNameEnd) != 0)
     return false;
   for (size_t i = base.size(); i < base.size() + kNameDigits; ++i)
-    if (!std::strchr(kDigits, name[i]) || name[i] == '\0') return false;
+    if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
   return true;
 }
 
