@@ -127,7 +127,12 @@ trap stop_all EXIT
 fd_file=$work/display
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+# Waited for as long as a busy machine needs, while Xvfb is alive.
+for _ in $(seq 1200); do
+  [ -s "$fd_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
 [ -s "$fd_file" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$fd_file")"
 openbox --sm-disable >/dev/null 2>&1 &
@@ -208,8 +213,10 @@ name=$(xprop -id "$wid" _NET_WM_NAME)
 
 # The title, once start-up has loaded everything: its heading "ヴェルミナ"
 # in white, drawn with the shipped font.
+# A game still loading (alive) is waited for up to two minutes.
 drawn=
-for _ in $(seq 200); do
+for _ in $(seq 1200); do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title: $(tail -n 5 "$work/game.log")"
   shoot "$work/title.png"
   if [ "$(count_colour "$work/title.png" 300x65+110+90 '#FFFFFF')" -gt 400 ]; then drawn=1; break; fi
   sleep 0.1

@@ -175,6 +175,155 @@ TEST_F(MoneyFileTest, FailedSaveSaysSoAndKeepsTheOldFile) {
   EXPECT_FALSE(SaveMoney());
 }
 
+// A size limit (ulimit -f) signals SIGXFSZ at the write, which ends a
+// program by default: the game, which does not catch it, must live on, and
+// the save fails as on a full disk.
+TEST_F(MoneyFileTest, SizeLimitFailsTheSaveAndNeverEndsTheGame) {
+  StartGame();
+  WriteMoneyFile(kThousand);
+  money = 5;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit none{0, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(3);
+    const bool saved = SaveMoney();
+    _exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the save did not fail";
+  EXPECT_EQ(ReadMoneyFile(), kThousand);
+  EXPECT_EQ(TempFilesLeft(), 0);
+}
+
+// In a folder anyone may write into and only owners may delete from (like
+// /tmp or a shared game folder), another user may plant "Money.dat -> a
+// file of yours". A link there is followed only when it is the player's or
+// the folder owner's, as the kernel's protected-symlink rule has it; a link
+// that is not followed is no money file and takes no save.
+TEST_F(MoneyFileTest, LinkPlantedByAnotherUserInASharedFolderIsNeverFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own links as another user";
+  constexpr uid_t kOther = 65534;
+  const uid_t me = geteuid();
+  const fs::perms shared = fs::perms::all | fs::perms::sticky_bit;
+  const fs::perms sticky_only = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                                fs::perms::others_exec | fs::perms::sticky_bit;
+  struct Case {
+    const char* name;
+    fs::perms folder_mode;  // of the game folder, where Money.dat is
+    uid_t folder_owner;
+    uid_t link_owner;       // of Money.dat
+    uid_t second_owner;     // of a second link in a shared folder "drop", or none
+    bool followed;
+  };
+  constexpr uid_t kNone = uid_t(-1);
+  const Case cases[] = {
+      {"another user's link in a shared folder", shared, me, kOther, kNone, false},
+      {"the player's own link there", shared, me, me, kNone, true},
+      {"the folder owner's link there", shared, kOther, kOther, kNone, true},
+      {"another user's link in a folder only we write", fs::perms::owner_all, me, kOther, kNone, true},
+      {"another user's link in a sticky folder others cannot write", sticky_only, me, kOther, kNone, true},
+      {"ours, then another user's in a shared folder", fs::perms::owner_all, me, me, kOther, false},
+      {"ours, then ours in a shared folder", fs::perms::owner_all, me, me, me, true},
+  };
+  StartGame();
+  const fs::path mine = folder_ / "mine";
+  const fs::path drop = folder_ / "drop";
+  const fs::path victim = mine / "victim.dat";
+  for (const Case& c : cases) {
+    fs::create_directories(mine);
+    fs::create_directories(drop);
+    fs::permissions(drop, shared, fs::perm_options::replace);
+    WriteBytes(victim, kMinusFive);
+    if (c.second_owner == kNone) {
+      fs::create_symlink(victim, "Money.dat");
+    } else {
+      fs::create_symlink(victim, drop / "link");
+      ASSERT_EQ(lchown((drop / "link").c_str(), c.second_owner, c.second_owner), 0);
+      fs::create_symlink(drop / "link", "Money.dat");
+    }
+    ASSERT_EQ(lchown("Money.dat", c.link_owner, c.link_owner), 0);
+    ASSERT_EQ(chown(".", c.folder_owner, c.folder_owner), 0);
+    fs::permissions(".", c.folder_mode, fs::perm_options::replace);
+
+    LoadMoney();
+    const int loaded = money;
+    money = 1000;
+    const bool saved = SaveMoney();
+    const bool still_link = fs::is_symlink("Money.dat");
+    fs::permissions(".", fs::perms::owner_all, fs::perm_options::replace);
+    ASSERT_EQ(chown(".", me, me), 0);
+
+    EXPECT_EQ(loaded, c.followed ? -5 : 134450) << c.name;
+    EXPECT_EQ(saved, c.followed) << c.name;
+    EXPECT_EQ(ReadBytes(victim), c.followed ? kThousand : kMinusFive) << c.name;
+    EXPECT_TRUE(still_link) << c.name;
+    EXPECT_EQ(TempFilesLeft(), 0) << c.name;
+    int beside = 0;
+    for (const auto& entry : fs::directory_iterator(mine)) beside += entry.path() != victim;
+    EXPECT_EQ(beside, 0) << c.name << ": something left beside the victim";
+    fs::remove("Money.dat");
+    fs::remove_all(mine);
+    fs::remove_all(drop);
+  }
+}
+
+// A save cut off mid-way (SIGKILL, a power cut) leaves its fresh file
+// behind. The next save removes such leftovers: plain files of the
+// player's own named exactly as a save names them, and nothing else.
+TEST_F(MoneyFileTest, SaveRemovesLeftoversOfCutOffSavesAndNothingElse) {
+  StartGame();
+  const fs::path victim = folder_ / "victim";
+  WriteBytes(victim, {'k', 'e', 'e', 'p'});
+  const char* const leftovers[] = {"Money.dat.0123456789ab.tmp", "Money.dat.ffffffffffff.tmp"};
+  struct Kept {
+    const char* name;
+    std::function<void(const char*)> make;
+  };
+  auto plain = [](const char* name) { WriteBytes(name, {'x'}); };
+  std::vector<Kept> kept = {
+      {"Money.dat.0123456789AB.tmp", plain},
+      {"Money.dat.0123456789a.tmp", plain},
+      {"Money.dat.0123456789abc.tmp", plain},
+      {"Money.dat.0123456789ab.tmp.old", plain},
+      {"Money.dat.0123456789ab.tm", plain},
+      {"Money.dat.01234567-9ab.tmp", plain},
+      {"Money.dat..0123456789a.tmp", plain},
+      {"Money.dat.tmp", plain},
+      {"XMoney.dat.0123456789ab.tmp", plain},
+      {"Money.dau.0123456789ab.tmp", plain},
+      {"Money.dat.111111111111.tmp", [&](const char* name) { fs::create_symlink(victim, name); }},
+      {"Money.dat.222222222222.tmp", [](const char* name) { fs::create_directories(fs::path(name) / "in"); }},
+      {"Money.dat.333333333333.tmp", [](const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); }},
+  };
+  if (geteuid() == 0) {
+    kept.push_back({"Money.dat.444444444444.tmp", [](const char* name) {
+                      WriteBytes(name, {'x'});
+                      ASSERT_EQ(chown(name, 65534, 65534), 0);
+                    }});
+  }
+  for (const char* name : leftovers) WriteBytes(name, {0xE8, 0x03});
+  for (const Kept& k : kept) k.make(k.name);
+  money = 1000;
+  EXPECT_TRUE(SaveMoney());
+  EXPECT_EQ(ReadMoneyFile(), kThousand);
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
+  for (const Kept& k : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(k.name))) << k.name;
+  EXPECT_EQ(ReadBytes(victim), (Bytes{'k', 'e', 'e', 'p'}));
+  // Beside the file a link leads to, which is where its saves are made.
+  for (const Kept& k : kept) fs::remove_all(k.name);
+  fs::create_directories("away");
+  fs::remove("Money.dat");
+  fs::create_symlink("away/real.dat", "Money.dat");
+  WriteBytes("away/real.dat.abcdefabcdef.tmp", {1});
+  EXPECT_TRUE(SaveMoney());
+  EXPECT_FALSE(fs::exists("away/real.dat.abcdefabcdef.tmp"));
+  EXPECT_EQ(ReadBytes("away/real.dat"), kThousand);
+}
+
 TEST_F(MoneyFileTest, PlantedLinkAtTheTemporaryNameIsNotFollowed) {
   StartGame();
   const fs::path victim = folder_ / "victim";
@@ -363,8 +512,10 @@ TEST_F(MoneyFileTest, ReadOnlyFolderStillSavesIntoAWritableFile) {
 }
 
 // Another copy of the game saving into the same folder (from any display)
-// holds the folder: this save waits for it, and gives up only when it is
-// held far longer than any save takes.
+// holds the folder: this save waits for it, and gives up when it is held
+// longer than any save takes. Whoever holds it (another user who can read
+// the folder can) never freezes the game for long: the save fails instead,
+// and says so.
 TEST_F(MoneyFileTest, SaveWaitsForAnotherCopySavingInTheSameFolder) {
   StartGame();
   WriteMoneyFile(kMinusFive);
@@ -372,7 +523,7 @@ TEST_F(MoneyFileTest, SaveWaitsForAnotherCopySavingInTheSameFolder) {
   FileHandle held = LockFolderOf("Money.dat", 0);
   ASSERT_NE(held, kNoHandle);
   std::thread other([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadMoneyFile(), kMinusFive) << "saved while the folder was held";
     CloseFileHandle(held);
   });
@@ -382,8 +533,12 @@ TEST_F(MoneyFileTest, SaveWaitsForAnotherCopySavingInTheSameFolder) {
 
   held = LockFolderOf("Money.dat", 0);
   ASSERT_NE(held, kNoHandle);
+  money = 7;
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(SaveMoney());
+  const auto took = std::chrono::steady_clock::now() - start;
   CloseFileHandle(held);
+  EXPECT_LE(took, std::chrono::milliseconds(250)) << "the frame loop was held that long";
   EXPECT_EQ(ReadMoneyFile(), kThousand);
   EXPECT_EQ(TempFilesLeft(), 0);
 }
@@ -432,6 +587,10 @@ void KillWhileSaving(int trials, int savers) {
     ASSERT_TRUE(bytes == kThousand || bytes == kMinusFive)
         << "trial " << trial << ": " << bytes.size() << " bytes";
   }
+  // Whatever the killed saves left behind, the next save clears away.
+  money = 1000;
+  EXPECT_TRUE(SaveMoney());
+  EXPECT_EQ(TempFilesLeft(), 0);
 }
 
 TEST_F(MoneyFileTest, KilledWhileSavingLeavesTheOldOrTheNewAmount) { KillWhileSaving(100, 1); }

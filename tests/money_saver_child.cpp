@@ -15,7 +15,12 @@ int main(int argc, char** argv) {
   SetStartValues();
   for (long n = 0;; ++n) {
     money = amounts[n % 2];
-    if (!SaveMoney()) return 1;
+    // A save gives up when another copy holds the folder for long (on a
+    // busy machine, a sync can take that long): pressed again, as a player
+    // would, a few times.
+    int tries = 0;
+    while (!SaveMoney())
+      if (++tries == 20) return 1;
     if (n == 0 && write(STDOUT_FILENO, "r", 1) != 1) return 1;
     // A player saves at most once a frame; this still keeps two savers'
     // saves overlapping, and lets each take its turn at the folder.

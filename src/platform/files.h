@@ -15,17 +15,21 @@ enum class FileKind {
   kRegular,  // a plain file
   kOther,    // a folder, pipe, device, socket, or anything that cannot be looked at
 };
-// What a read or write through the path would reach, links followed.
+// What a read or write through the path would reach, links followed as
+// FinalTarget does; kOther for a link that may not be followed.
 FileKind KindOfFile(const std::string& path);
 
 // Reads up to size bytes from the start of a plain file. Never blocks: a
 // pipe, device or folder by that name is no file, and so is one that cannot
-// be opened. Returns the number of bytes read, or -1 for no file.
+// be opened or a link that may not be followed (see FinalTarget). Returns the number of bytes read, or -1 for no file.
 int ReadPlainFile(const std::string& path, unsigned char* bytes, int size);
 
 // Where a write through the path lands: the path itself, or, when it names a
 // symbolic link, the file at the end of its chain of links (which need not
-// exist yet). Empty when the links go round in a loop.
+// exist yet). Empty when the links go round in a loop, or when one of them
+// lies in a folder anyone may write into (sticky, world-writable) and
+// belongs neither to this user nor to the folder's owner: such a link is
+// not followed (as the kernel's protected-symlink rule has it).
 std::string FinalTarget(const std::string& path);
 
 // A fresh file beside path (same folder), under a name no other file has had
@@ -34,6 +38,12 @@ std::string FinalTarget(const std::string& path);
 // at path, when there is one. Puts the new file's path in made; kNoHandle
 // when the folder does not allow a new file.
 FileHandle CreateFileBeside(const std::string& path, std::string& made);
+// Removes what earlier saves of path left behind when they were cut off
+// mid-way (killed, a power cut): files CreateFileBeside made beside path,
+// named exactly as it names them, that are plain files of this user.
+// Nothing else is touched. Only while holding the folder (LockFolderOf),
+// when no other copy can be making one.
+void RemoveLeftoversBeside(const std::string& path);
 // Writes all bytes at the start of an open file, cuts the file there, and
 // waits until they are on the disk. False on any shortfall.
 bool WriteAndSync(FileHandle file, const unsigned char* bytes, int size);

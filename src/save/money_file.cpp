@@ -9,8 +9,10 @@
 namespace {
 const char kMoneyPath[] = "Money.dat";
 constexpr int kNoFileMoney = 134450;
-// Another copy saving into the same folder is done within this.
-constexpr int kLockWaitMs = 2000;
+// Another copy saving into the same folder is done within this. Longer
+// would freeze the game while someone else (another user who can read the
+// folder, say) holds it: the save then fails and says so.
+constexpr int kLockWaitMs = 200;
 
 // What a full refund of rank - 1 units gives back: 100 + 200 + ... + (rank - 1) * 100.
 int64_t Refund(int rank) { return rank > 1 ? int64_t(rank) * (rank - 1) / 2 * 100 : 0; }
@@ -72,6 +74,9 @@ bool SaveMoney() {
   // One copy of the game saves into a folder at a time.
   const FileHandle lock = LockFolderOf(target, kLockWaitMs);
   if (lock == kNoHandle) return false;
+  // Saves cut off mid-way leave their fresh files behind: none is being
+  // written now that the folder is ours.
+  RemoveLeftoversBeside(target);
   bool saved = false;
   // Anything but a plain file by that name is not ours to replace.
   const FileKind kind = KindOfFile(target);

@@ -7,27 +7,68 @@ ROOT=${ROOT:?repository root}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Seconds since the epoch, with a fraction: deadlines for waits that last as
+# long as the machine needs, up to a generous limit.
+now() { date +%s.%N; }
+before() { awk -v now="$(now)" -v end="$1" 'BEGIN { exit !(now < end) }'; }
+after_s() { awk -v now="$(now)" -v s="$1" 'BEGIN { printf "%.3f", now + s }'; }
+
+# Whole-test limit, below ctest's own: a test that hangs ends itself, and
+# its way out (the EXIT trap) ends everything it started. ctest's TERM, a
+# Ctrl-C or a hang-up take the same way out.
+TEST_LIMIT=${TEST_LIMIT:-220}
+trap 'exit 1' TERM INT HUP
+
 start_display() {
-  local fd_file
+  local fd_file deadline
   fd_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>/dev/null &
   XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+  WORK=$(mktemp -d)
+  trap 'stop_all' EXIT
+  # The test's own children are stopped too: the shell takes its TERM only
+  # once the command in the foreground has ended.
+  setsid bash -c 'sleep "$1"; echo "FAIL: the test took more than $1 s" >&2
+    kill -TERM "$2"; pkill -TERM -P "$2"' _ "$TEST_LIMIT" "$$" &
+  WATCHDOG_PID=$!
+  deadline=$(after_s 60)
+  until [ -s "$fd_file" ]; do
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at start"
+    before "$deadline" || fail "Xvfb gave no display number within 60 s"
+    sleep 0.05
+  done
   export DISPLAY=":$(cat "$fd_file")"
   rm -f "$fd_file"
-  WORK=$(mktemp -d)
   cp -r "$ROOT/gazou" "$ROOT/music" "$WORK/" 2>/dev/null || true
   # A game started outside a game folder works in the player's data folder:
   # keep that inside the test's own folder, away from the real home.
-  export XDG_DATA_HOME="$WORK/data"
-  trap 'stop_all' EXIT
+  export XDG_DATA_HOME="$WORK/data" XDG_STATE_HOME="$WORK/state"
+  # A runtime folder of this test's own, so the single-copy claim of a game
+  # left over from another test can never refuse this one's.
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # No D-Bus session, and none started: with no address libdbus would fork
+  # a bus of its own from inside the game (a child that has been seen to
+  # hang in a sanitizer build, holding the game's descriptors).
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-session-bus"
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$WORK/no-system-bus"
 }
 
-# Ends the game (if still running) and the display, and waits for the
+# Ends every game started (each in a process group of its own, so whatever
+# it forked ends with it), the display, and the watchdog, and waits for the
 # display to be gone: a server still shutting down keeps its socket name, and
 # the next test's clients could reach it instead of their own.
 stop_all() {
-  kill ${EXTRA_PIDS:-} ${GAME_PID:-} 2>/dev/null
+  local group deadline
+  for group in ${GAME_GROUPS:-}; do kill -TERM -- "-$group" 2>/dev/null; done
+  deadline=$(after_s 5)
+  for group in ${GAME_GROUPS:-}; do
+    while kill -0 -- "-$group" 2>/dev/null && before "$deadline"; do sleep 0.05; done
+    kill -KILL -- "-$group" 2>/dev/null
+  done
+  # shellcheck disable=SC2086
+  kill ${EXTRA_PIDS:-} 2>/dev/null
+  [ -n "${WATCHDOG_PID:-}" ] && kill -- "-$WATCHDOG_PID" 2>/dev/null
   kill "$XVFB_PID" 2>/dev/null
   wait "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
@@ -36,25 +77,32 @@ stop_all() {
 # Starts a second window (xclock, options $@) at the top left, ended with
 # the display: sets CLOCK_WID.
 start_clock() {
+  local pid deadline
   xclock -geometry 100x100+0+0 "$@" &
-  local pid=$!
+  pid=$!
   EXTRA_PIDS="${EXTRA_PIDS:-} $pid"
   CLOCK_WID=
-  for _ in $(seq 100); do
+  deadline=$(after_s 60)
+  while before "$deadline"; do
     CLOCK_WID=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
     [ -n "$CLOCK_WID" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "xclock ended at start"
     sleep 0.05
   done
   [ -n "$CLOCK_WID" ] || fail "no second window"
 }
 
-# Starts the game in $WORK (with options $@) and waits for its window:
-# sets GAME_PID, WID.
+# Starts the game in $WORK (with options $@), in a process group of its
+# own, and waits for its window: sets GAME_PID, WID. A game still starting
+# (alive) is waited for as long as the machine needs, up to WINDOW_LIMIT s.
 start_game() {
-  (cd "$WORK" && exec "$GAME" "$@") 2>"$WORK/stderr.txt" &
+  local deadline
+  (cd "$WORK" && exec setsid "$GAME" "$@") 2>"$WORK/stderr.txt" &
   GAME_PID=$!
+  GAME_GROUPS="${GAME_GROUPS:-} $GAME_PID"
   WID=
-  for _ in $(seq 600); do
+  deadline=$(after_s "${WINDOW_LIMIT:-120}")
+  while before "$deadline"; do
     WID=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -n 1)
     [ -n "$WID" ] && break
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
@@ -68,9 +116,10 @@ start_game() {
 
 # Waits up to $1 seconds for the game to end; sets GAME_RC.
 wait_game() {
-  local deadline=$(( $(date +%s%N) + $1 * 1000000000 ))
+  local deadline
+  deadline=$(after_s "$1")
   while kill -0 "$GAME_PID" 2>/dev/null; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || fail "the game did not end within $1 s"
+    before "$deadline" || fail "the game did not end within $1 s"
     sleep 0.02
   done
   wait "$GAME_PID"
@@ -111,10 +160,14 @@ count_bright() {
     -threshold "$(( $3 * 100 / 255 ))%" -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null
 }
 
-# Waits (up to 15 s) until the game has drawn its title: the window shows
-# more than a cleared frame once start-up has loaded everything.
+# Waits until the game has drawn its title: the window shows more than a
+# cleared frame once start-up has loaded everything. A game still loading
+# (alive) is waited for as long as the machine needs, up to TITLE_LIMIT s.
 wait_drawn() {
-  for _ in $(seq 150); do
+  local deadline
+  deadline=$(after_s "${TITLE_LIMIT:-120}")
+  while before "$deadline"; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it drew its title"
     shoot "$WORK/probe.png"
     [ "$(convert "$WORK/probe.png" -format '%[fx:mean>0.05]' info:)" = 1 ] && return 0
     sleep 0.1

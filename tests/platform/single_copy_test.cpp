@@ -82,9 +82,17 @@ Holder ClaimInChild(const std::function<void()>& before = {}) {
 }
 
 void End(Holder& holder) {
+  if (holder.pid <= 0) return;
   kill(holder.pid, SIGKILL);
   waitpid(holder.pid, nullptr, 0);
+  holder.pid = -1;
 }
+
+// Ends a holder on every way out of a test, failed assertions included.
+struct EndOnExit {
+  Holder& holder;
+  ~EndOnExit() { End(holder); }
+};
 
 class SingleCopyClaimTest : public ::testing::Test {
  protected:
@@ -121,11 +129,19 @@ TEST_F(SingleCopyClaimTest, SecondCopyOnTheSameScreenIsRefusedUntilTheFirstEnds)
   End(next);
 }
 
-// Without a runtime folder the claim goes to a private folder of our own
-// in the temporary folder. One that another user made there first, with
-// the game's lock file held, does not stop the game.
-TEST_F(SingleCopyClaimTest, AnotherUserCannotTakeTheName) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+// The usual runtime folder, which the tests cannot take away.
+bool HasRunUserFolder() {
+  struct stat st;
+  const std::string path = "/run/user/" + std::to_string(geteuid());
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+// Without a runtime folder the claim goes to a private folder in the
+// player's own home (state folder), never to one in the temporary folder,
+// which another user can make first: the stranger's folder there, with the
+// game's lock file held, neither stops the game nor lets a second copy in.
+TEST_F(SingleCopyClaimTest, WithoutARuntimeFolderTheClaimStaysInThePlayersHome) {
+  if (HasRunUserFolder()) GTEST_SKIP() << "/run/user/<uid> is the runtime folder here";
   const fs::path shared = fs::temp_directory_path() / ("vermina-shared-" + std::to_string(getpid()));
   fs::create_directories(shared);
   fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
@@ -133,30 +149,63 @@ TEST_F(SingleCopyClaimTest, AnotherUserCannotTakeTheName) {
   Env tmp("TMPDIR", shared.c_str());
   Env display("DISPLAY", ":93");
   const std::string planted = (shared / ("vermina-" + std::to_string(geteuid()))).string();
-  const std::string lock = planted + "/" + kName + " " + ScreenKey() + ".lock";
-  Holder stranger = ClaimInChild([&] {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
-    mkdir(planted.c_str(), 0777);
-    chmod(planted.c_str(), 0777);
-    const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0666);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-  });
-  ASSERT_TRUE(fs::exists(lock));
-  Holder mine = ClaimInChild();
-  EXPECT_TRUE(mine.claimed);
-  End(mine);
+  const std::string lock_name = std::string(kName) + " " + ScreenKey() + ".lock";
+  Holder stranger;
+  const EndOnExit end_stranger{stranger};
+  if (geteuid() == 0) {
+    stranger = ClaimInChild([&] {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+      mkdir(planted.c_str(), 0777);
+      chmod(planted.c_str(), 0777);
+      const int fd = open((planted + "/" + lock_name).c_str(), O_RDWR | O_CREAT, 0666);
+      if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    });
+    ASSERT_TRUE(fs::exists(planted + "/" + lock_name));
+  }
+  struct Case {
+    const char* name;
+    std::string state_home;  // XDG_STATE_HOME, or unset when empty
+    fs::path folder;         // where the claim must be
+  };
+  const Case cases[] = {
+      {"state home", (runtime_ / "state").string(), runtime_ / "state" / "vermina-saga"},
+      {"home", "", runtime_ / "home" / ".local" / "state" / "vermina-saga"},
+      {"relative state home", "state", runtime_ / "home" / ".local" / "state" / "vermina-saga"},
+  };
+  for (const Case& c : cases) {
+    Env home("HOME", (runtime_ / "home").c_str());
+    Env state("XDG_STATE_HOME", c.state_home.empty() ? nullptr : c.state_home.c_str());
+    Holder first = ClaimInChild();
+    EXPECT_TRUE(first.claimed) << c.name;
+    Holder second = ClaimInChild();
+    EXPECT_FALSE(second.claimed) << c.name << ": two copies on one screen";
+    End(second);
+    End(first);
+    struct stat st;
+    ASSERT_EQ(lstat(c.folder.c_str(), &st), 0) << c.name;
+    EXPECT_EQ(st.st_mode & 077, 0u) << c.name;
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(c.folder))
+      found |= entry.path().filename().string().find(ScreenKey()) != std::string::npos;
+    EXPECT_TRUE(found) << c.name;
+    fs::remove_all(runtime_ / "state");
+    fs::remove_all(runtime_ / "home");
+  }
   End(stranger);
+  // Nothing of ours in the temporary folder.
+  for (const auto& entry : fs::directory_iterator(shared))
+    EXPECT_EQ(entry.path().string(), planted) << "made in the temporary folder";
   fs::remove_all(shared);
 }
 
 // A runtime folder that others may write into is not trusted with the claim;
 // the private fallback still keeps one copy per screen.
 TEST_F(SingleCopyClaimTest, SharedFolderIsNotUsedForTheClaim) {
+  if (HasRunUserFolder()) GTEST_SKIP() << "/run/user/<uid> is the runtime folder here";
   fs::permissions(runtime_, fs::perms::all, fs::perm_options::replace);
-  const fs::path tmp_folder = fs::temp_directory_path() / ("vermina-tmp-" + std::to_string(getpid()));
-  fs::create_directories(tmp_folder);
+  const fs::path state_folder = fs::temp_directory_path() / ("vermina-state-" + std::to_string(getpid()));
   Env xdg("XDG_RUNTIME_DIR", runtime_.c_str());
-  Env tmp("TMPDIR", tmp_folder.c_str());
+  Env state("XDG_STATE_HOME", state_folder.c_str());
   Env display("DISPLAY", ":93");
   Holder first = ClaimInChild();
   EXPECT_TRUE(first.claimed);
@@ -165,6 +214,6 @@ TEST_F(SingleCopyClaimTest, SharedFolderIsNotUsedForTheClaim) {
   EXPECT_FALSE(second.claimed);
   End(second);
   End(first);
-  fs::remove_all(tmp_folder);
+  fs::remove_all(state_folder);
 }
 }  // namespace

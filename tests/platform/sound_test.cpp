@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/core/decode.h"
@@ -175,12 +178,15 @@ TEST_F(SoundTest, MusicDecodedWhilePlayingSoundsAsIfDecodedAtLoad) {
     expect_from_start(s, length, length);
     expect_from_start(s, 2 * length, s.size() / 2 - 2 * length);
     // Each new play starts the next instance from the top, the one cut off
-    // mid-way included.
+    // mid-way included. (A stopped play fades out over the next 10 ms.)
     StopClip(clip);
+    HeadlessAdvanceMs(10);
+    HeadlessTakeAudio();
     for (int play = 0; play < 4; ++play) {
       PlayClip(clip, kPlayBackground, 1);
       HeadlessAdvanceMs(700);
       StopClip(clip);
+      HeadlessAdvanceMs(10);
       expect_from_start(HeadlessTakeAudio(), 0, 44100 * 7 / 10);
     }
     // A single play ends on its last frame; a waited one holds that long.
@@ -225,4 +231,82 @@ TEST_F(SoundTest, TimePassingUnheardMovesPlaysOnAsMixingWould) {
   PlayClip(music, kPlayBackground, 1);
   HeadlessAdvanceMs(100);
   EXPECT_GT(Peak(HeadlessTakeAudio(), 10, 90), 0.3);
+}
+
+namespace {
+// Largest difference between neighbouring frames, either channel.
+int LargestStep(const std::vector<int16_t>& s) {
+  int most = 0;
+  for (size_t i = 2; i < s.size(); ++i) most = std::max(most, std::abs(int(s[i]) - int(s[i - 2])));
+  return most;
+}
+
+int Loudest(const std::vector<int16_t>& s, size_t from_frame, size_t to_frame) {
+  int most = 0;
+  for (size_t i = from_frame * 2; i < to_frame * 2 && i < s.size(); ++i) most = std::max(most, std::abs(int(s[i])));
+  return most;
+}
+
+std::vector<int16_t> Joined(std::vector<int16_t> a, const std::vector<int16_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+}  // namespace
+
+// Stopping a sound, or starting it again over its own play, fades the old
+// play out over a few milliseconds instead of cutting it in one sample,
+// which is heard as a click: across the stop the output never steps further
+// than the sound itself does between two samples. Being stopped, it no
+// longer counts as playing, at once.
+TEST_F(SoundTest, StoppedOrReplacedSoundsFadeOutInsteadOfClicking) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"effect", Mp3Bytes(44100, 1, 44100, 0.4)}, {"music", Mp3Bytes(44100, 2, 44100 * 12, 0.4)}};
+  constexpr size_t kFiveMs = 44100 * 5 / 1000, kTenMs = 44100 * 10 / 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One instance: every play starts over the last one.
+    const int clip = LoadClip(WriteBytes(std::string(c.name) + ".mp3", c.bytes).c_str(), 1, -1);
+    ASSERT_GE(clip, 0);
+    HeadlessCaptureAudio(true);
+    PlayClip(clip, kPlayLoop, 1);
+    HeadlessAdvanceMs(300);
+    const std::vector<int16_t> fresh = HeadlessTakeAudio();
+    const int own = LargestStep(fresh);
+    ASSERT_GT(own, 0);
+    StopClip(clip);
+    HeadlessAdvanceMs(50);
+    HeadlessTakeAudio();
+    // Stopped at points all round the tone's cycle.
+    for (int stop_ms : {201, 202, 203, 204, 205, 206, 207}) {
+      SCOPED_TRACE(stop_ms);
+      PlayClip(clip, kPlayLoop, 1);
+      HeadlessAdvanceMs(stop_ms);
+      const std::vector<int16_t> played = HeadlessTakeAudio();
+      const size_t stop = played.size() / 2;
+      ASSERT_GT(Loudest(played, stop - 2, stop), 2000) << "stopped where the tone is loud";
+      EXPECT_EQ(StopClip(clip), 0);
+      EXPECT_EQ(IsClipPlaying(clip), 0);
+      HeadlessAdvanceMs(50);
+      const std::vector<int16_t> s = Joined(played, HeadlessTakeAudio());
+      EXPECT_LE(LargestStep(s), own);
+      EXPECT_GT(Loudest(s, stop + kFiveMs, stop + kTenMs), 0) << "faded in under 5 ms";
+      EXPECT_EQ(Loudest(s, stop + kTenMs, s.size() / 2), 0) << "still heard 10 ms after the stop";
+    }
+    // Started again over itself: the new play is exactly a fresh one, and
+    // what is left over, the old play fading out, steps no further.
+    PlayClip(clip, kPlayLoop, 1);
+    HeadlessAdvanceMs(203);
+    const std::vector<int16_t> before = HeadlessTakeAudio();
+    PlayClip(clip, kPlayLoop, 1);
+    HeadlessAdvanceMs(100);
+    std::vector<int16_t> s = Joined(before, HeadlessTakeAudio());
+    for (size_t i = before.size(); i < s.size(); ++i) s[i] = int16_t(s[i] - fresh[i - before.size()]);
+    EXPECT_LE(LargestStep(s), own);
+    EXPECT_EQ(Loudest(s, before.size() / 2 + kTenMs, s.size() / 2), 0);
+    StopClip(clip);
+    HeadlessAdvanceMs(50);
+    HeadlessTakeAudio();
+  }
 }

@@ -23,6 +23,10 @@ struct Instance {
   size_t frame = 0;
   int gain = 0;  // 16.16 fixed point
   std::unique_ptr<Mp3Stream, StreamCloser> stream;  // for a streamed clip
+  // What is still heard of a play that was stopped or started over: its
+  // next few milliseconds, already faded out, made when it was stopped.
+  std::vector<int32_t> tail;  // stereo frames, kept at full size
+  size_t tail_at = 0, tail_end = 0;
 };
 
 struct Clip {
@@ -59,6 +63,9 @@ double VolumeFactor(int volume) {
 
 namespace {
 constexpr int kChunk = 512;
+// A play cut off in one sample is heard as a click: it fades out over this.
+constexpr int kFadeMs = 8;
+size_t FadeFrames() { return size_t(std::max(1, BackendAudioRate() * kFadeMs / 1000)); }
 
 // The next n frames of a streamed play into scratch: silence past where
 // its decoder broke off, so a play lasts its scanned length whatever the
@@ -103,13 +110,51 @@ void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int64_t n) {
   // A play ends the moment its last sample has gone out.
   if (in.playing && !in.loop && in.frame >= length) in.playing = false;
 }
+
+// Adds n frames of an instance's fading tail into sum (or, with no sum,
+// only moves it on).
+void MixTail(Instance& in, int32_t* sum, int64_t n) {
+  const size_t run = size_t(std::min<uint64_t>(uint64_t(n), in.tail_end - in.tail_at));
+  if (sum)
+    for (size_t k = 0; k < run * 2; ++k) sum[k] += in.tail[in.tail_at * 2 + k];
+  in.tail_at += run;
+}
+
+// Ends an instance's play with a fade: its next few milliseconds are mixed
+// now, on a raised-cosine slope from full to nothing (which adds no corner
+// of its own), and heard after the stop; what was left of an earlier tail
+// goes on under it. The play itself is over at once.
+void FadeOut(const Clip& clip, Instance& in) {
+  if (!in.playing || clip.length == 0) {
+    in.playing = false;
+    return;
+  }
+  const size_t n = std::min(FadeFrames(), in.tail.size() / 2);
+  int32_t* const tail = in.tail.data();
+  const size_t left = in.tail_end - in.tail_at;
+  std::copy(tail + in.tail_at * 2, tail + in.tail_end * 2, tail);
+  std::fill(tail + left * 2, tail + n * 2, 0);
+  std::vector<int32_t> play(n * 2, 0);
+  for (size_t done = 0; done < n && in.playing; done += size_t(kChunk))
+    MixInstance(clip, in, play.data() + done * 2, int64_t(std::min(n - done, size_t(kChunk))));
+  for (size_t k = 0; k < n; ++k) {
+    const double slope = 0.5 + 0.5 * std::cos(3.14159265358979323846 * double(k + 1) / double(n + 1));
+    tail[k * 2] += int32_t(std::lround(play[k * 2] * slope));
+    tail[k * 2 + 1] += int32_t(std::lround(play[k * 2 + 1] * slope));
+  }
+  in.tail_at = 0;
+  in.tail_end = std::max(n, left);
+  in.playing = false;
+}
 }  // namespace
 
 void AdvanceAudio(int64_t frames) {
   for (Clip& clip : clips) {
     if (clip.length == 0) continue;
-    for (Instance& in : clip.instances)
+    for (Instance& in : clip.instances) {
       if (in.playing) MixInstance(clip, in, nullptr, frames);
+      MixTail(in, nullptr, frames);
+    }
   }
 }
 
@@ -121,8 +166,10 @@ void MixAudio(int16_t* out, int frames) {
     std::fill(sum, sum + n * 2, 0);  // only what this chunk uses
     for (Clip& clip : clips) {
       if (clip.length == 0) continue;  // nothing to play, not even looped
-      for (Instance& in : clip.instances)
+      for (Instance& in : clip.instances) {
         if (in.playing) MixInstance(clip, in, sum, n);
+        MixTail(in, sum, n);
+      }
     }
     for (int i = 0; i < n * 2; ++i) out[done * 2 + i] = int16_t(std::clamp(sum[i], -32768, 32767));
   }
@@ -140,6 +187,7 @@ int LoadClip(const char* path, int instances, int /*option*/) {
   if (!TakePrefetchedSound(path, bytes, sound)) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());
   Clip clip;
   clip.instances.resize(size_t(std::max(1, instances)));
+  for (Instance& in : clip.instances) in.tail.assign(FadeFrames() * 2, 0);
   clip.length = sound.frames;
   if (sound.result == Decoded::kOk && sound.streamed) {
     // Music: only the file is kept, and a decoder for each instance.
@@ -180,6 +228,7 @@ int PlayClip(int handle, int mode, int /*from_start*/) {
     if (!clip) return -1;
     clip->last = (clip->last + 1) % int(clip->instances.size());
     Instance& in = clip->instances[size_t(clip->last)];
+    FadeOut(*clip, in);  // a play still going on there is cut off
     in.playing = true;
     in.loop = mode == kPlayLoop;
     if (in.stream && in.frame != 0) RewindMp3Stream(in.stream.get());
@@ -199,7 +248,7 @@ int StopClip(int handle) {
   AudioLock lock;
   Clip* clip = FindClip(handle);
   if (!clip) return -1;
-  for (Instance& in : clip->instances) in.playing = false;
+  for (Instance& in : clip->instances) FadeOut(*clip, in);
   return 0;
 }
 

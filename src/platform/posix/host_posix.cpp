@@ -56,6 +56,9 @@ bool HostStart(const char* title) {
   sigemptyset(&request.sa_mask);
   request.sa_flags = SA_RESTART;
   for (int s : kCloseSignals) sigaction(s, &request, nullptr);
+  // A file-size limit (ulimit -f) must fail a write, not end the game: the
+  // save then reports its failure like any other.
+  signal(SIGXFSZ, SIG_IGN);
   return ClaimSingleCopy(title);
 }
 

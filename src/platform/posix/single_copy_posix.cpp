@@ -1,7 +1,8 @@
 // One copy per user and screen on POSIX systems: an exclusive lock on a file
-// in the user's own runtime folder, named after the game and the screen. The
-// kernel drops the lock when the process ends, killed or not, and the folder
-// is the user's alone, so nobody else can hold the name.
+// in the user's own runtime folder (or, without one, in the user's state
+// folder), named after the game and the screen. The kernel drops the lock
+// when the process ends, killed or not, and the folder is the user's alone,
+// so nobody else can hold the name.
 #include "platform/core/single_copy.h"
 
 #include <cerrno>
@@ -56,18 +57,39 @@ bool PrivateFolder(const std::string& path) {
          st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
+// mkdir -p, each new folder private to the player.
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
 // $XDG_RUNTIME_DIR, as the desktop session makes it; else the usual place
-// for it; else a private folder of our own in the temporary folder (per
-// machine, like the screens it tells apart). A folder someone else made in
-// its place is not used, so they cannot stop the game that way either.
-std::string RuntimeFolder() {
+// for it; else a private folder in the player's own state folder. Never one
+// in the temporary folder: anyone can make a folder there first, and a
+// folder someone else made is not used, which would switch the check off.
+// A folder someone else made in the runtime's place is not used either.
+std::string RuntimeFolder(bool& shared_home) {
+  shared_home = false;
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
   if (xdg && PrivateFolder(xdg)) return xdg;
   const std::string uid = std::to_string(geteuid());
   if (PrivateFolder("/run/user/" + uid)) return "/run/user/" + uid;
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string own = std::string(tmp && *tmp ? tmp : "/tmp") + "/vermina-" + uid;
-  mkdir(own.c_str(), 0700);
+  // Relative values are to be ignored, as the base directory rules say.
+  std::string state;
+  const char* state_home = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  if (state_home && state_home[0] == '/')
+    state = state_home;
+  else if (home && home[0] == '/')
+    state = std::string(home) + "/.local/state";
+  else
+    return {};
+  const std::string own = state + "/vermina-saga";
+  if (!MakeFolders(own)) return {};
+  shared_home = true;
   return PrivateFolder(own) ? own : std::string();
 }
 }  // namespace
@@ -82,9 +104,15 @@ std::string ScreenKey() {
 
 bool ClaimSingleCopy(const char* name) {
   if (claim_fd >= 0) return true;
-  const std::string folder = RuntimeFolder();
+  bool shared_home = false;
+  const std::string folder = RuntimeFolder(shared_home);
   if (folder.empty()) return true;  // nowhere safe to keep the claim: cannot tell
-  std::string file = std::string(name) + " " + ScreenKey() + ".lock";
+  std::string file = std::string(name) + " " + ScreenKey();
+  // A home folder may be shared by several machines, whose screens are
+  // their own: the claim there names the machine too.
+  char host[256] = {};
+  if (shared_home && gethostname(host, sizeof host - 1) == 0 && host[0]) file += std::string(" ") + host;
+  file += ".lock";
   for (char& c : file)
     if (c == '/') c = '_';
   const int fd = open((folder + "/" + file).c_str(),

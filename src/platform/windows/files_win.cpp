@@ -2,11 +2,54 @@
 #include "platform/files.h"
 
 #include <set>
+#include <vector>
+
+#include <aclapi.h>
 
 #include "win_paths.h"
 
 namespace {
 constexpr int kNameTries = 100;
+// A fresh file's name: the path, a dot, 12 hexadecimal digits, ".tmp".
+const char kDigits[] = "0123456789abcdef";
+constexpr size_t kNameDigits = 12;
+
+// Exactly what CreateFileBeside names its files after base ("Money.dat.").
+bool IsLeftoverName(const std::wstring& name, const std::wstring& base) {
+  const std::wstring end = L".tmp";
+  if (name.size() != base.size() + kNameDigits + end.size() || name.compare(0, base.size(), base) != 0 ||
+      name.compare(name.size() - end.size(), end.size(), end) != 0)
+    return false;
+  for (size_t i = base.size(); i < base.size() + kNameDigits; ++i)
+    if (!((name[i] >= L'0' && name[i] <= L'9') || (name[i] >= L'a' && name[i] <= L'f'))) return false;
+  return true;
+}
+
+// Whether the file's owner is this user (or the owner this program gives
+// its new files, such as the Administrators group when elevated).
+bool OwnedByMe(const std::wstring& path) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR described = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                            nullptr, nullptr, &described) != ERROR_SUCCESS)
+    return false;
+  bool mine = false;
+  HANDLE token = nullptr;
+  if (owner && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+      DWORD size = 0;
+      GetTokenInformation(token, kind, nullptr, 0, &size);
+      std::vector<BYTE> info(size);
+      if (size == 0 || !GetTokenInformation(token, kind, info.data(), size, &size)) continue;
+      const PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid
+                                         : reinterpret_cast<TOKEN_OWNER*>(info.data())->Owner;
+      mine = mine || EqualSid(owner, sid);
+    }
+    CloseHandle(token);
+  }
+  LocalFree(described);
+  return mine;
+}
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Folder locks are mutexes, which must be released, not only closed, or a
@@ -101,10 +144,9 @@ std::string FinalTarget(const std::string& path) {
 }
 
 FileHandle CreateFileBeside(const std::string& path, std::string& made) {
-  static const char kDigits[] = "0123456789abcdef";
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string name = path + ".";
-    for (uint64_t n = NameNumber(), i = 0; i < 12; ++i, n >>= 4) name += kDigits[n & 15];
+    for (uint64_t n = NameNumber(), i = 0; i < kNameDigits; ++i, n >>= 4) name += kDigits[n & 15];
     name += ".tmp";
     // CREATE_NEW: made here, or not at all; nothing by that name is opened.
     HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -117,6 +159,27 @@ FileHandle CreateFileBeside(const std::string& path, std::string& made) {
     return Wrap(h);
   }
   return kNoHandle;
+}
+
+void RemoveLeftoversBeside(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  if (wide.empty()) return;
+  const size_t slash = wide.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : wide.substr(0, slash + 1);
+  const std::wstring base = (slash == std::wstring::npos ? wide : wide.substr(slash + 1)) + L".";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + base + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    // Only a plain file of ours: never a link, a folder, or another user's.
+    if (!IsLeftoverName(name, base) ||
+        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+      continue;
+    const std::wstring at = folder + name;
+    if (OwnedByMe(at)) DeleteFileW(at.c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 bool WriteAndSync(FileHandle file, const unsigned char* bytes, int size) {
