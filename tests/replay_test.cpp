@@ -1,5 +1,5 @@
 // Every replay in tests/replays/ plays to exactly its expected end state,
-// each as a test of its own. With VERMINA_UPDATE_REPLAYS=1 in the
+// each as a test of its own, and so does the demo recorded as it plays. With VERMINA_UPDATE_REPLAYS=1 in the
 // environment the expect lines are rewritten instead (after a deliberate
 // change to pictures or rules).
 #include <algorithm>
@@ -34,7 +34,8 @@ TEST_P(ReplayTest, EndsAsRecorded) {
   Replay replay;
   std::string error;
   ASSERT_TRUE(ParseReplay(text.str(), replay, error)) << file << ": " << error;
-  auto state = PlayReplay(replay);
+  // Recorded as a demo as it plays: the recording changes nothing.
+  auto state = RecordReplayAsDemo(replay, "run.demo");
   if (std::getenv("VERMINA_UPDATE_REPLAYS")) {
     replay.expect = state;
     std::ofstream(file) << FormatReplay(replay);
@@ -42,6 +43,17 @@ TEST_P(ReplayTest, EndsAsRecorded) {
   }
   ASSERT_FALSE(replay.expect.empty()) << file << " has no expect lines";
   for (const auto& [name, value] : replay.expect) EXPECT_EQ(state[name], value) << name;
+
+  // The demo alone plays the same run to the same end, and watching it
+  // writes no money file even where the run saved.
+  const auto played = PlayDemoFile("run.demo");
+  ASSERT_EQ(played.count("error"), 0u) << played.at("error");
+  for (const auto& [name, value] : replay.expect) {
+    if (name != "money_file") {
+      EXPECT_EQ(played.at(name), value) << "played from the demo: " << name;
+    }
+  }
+  EXPECT_EQ(played.at("money_file"), "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, ReplayTest, ::testing::ValuesIn(ReplayNames()),
