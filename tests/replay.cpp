@@ -174,7 +174,6 @@ std::map<std::string, std::string> RecordReplayAsDemo(const Replay& replay, cons
 }
 
 std::map<std::string, std::string> PlayDemoFile(const std::string& path, bool timed) {
-  std::remove("Money.dat");
   HeadlessReset();
   if (std::string error; !PlayDemo(path.c_str(), timed, true, error)) return {{"error", error}};
   int64_t frames = 0;

@@ -40,6 +40,6 @@ std::map<std::string, std::string> RecordReplayAsDemo(const Replay& replay, cons
 
 // Plays the demo file at path from a fresh start against the headless
 // backend, as `vermina --play` does (timed: as `--timedemo`), in the current
-// working folder; returns the end state, or {"error": why} when the file is
+// working folder (its Money.dat, if any, left as it is); returns the end state, or {"error": why} when the file is
 // refused. "screen" is the last frame drawn.
 std::map<std::string, std::string> PlayDemoFile(const std::string& path, bool timed = false);

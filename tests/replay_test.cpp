@@ -46,6 +46,7 @@ TEST_P(ReplayTest, EndsAsRecorded) {
 
   // The demo alone plays the same run to the same end, and watching it
   // writes no money file even where the run saved.
+  std::remove("Money.dat");
   const auto played = PlayDemoFile("run.demo");
   ASSERT_EQ(played.count("error"), 0u) << played.at("error");
   for (const auto& [name, value] : replay.expect) {

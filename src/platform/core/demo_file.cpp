@@ -14,6 +14,7 @@ constexpr unsigned char kChunkTag = 'F', kEndTag = 'E';
 constexpr unsigned kSimpleEnd = 0x40;  // 0x00..0x3F: first step, keys and count as before
 constexpr unsigned kRepeatEnd = 0x80;  // 0x40..0x7F: 1..64 frames like the one before
 constexpr unsigned kFull = 0x80;       // keys, count and every step written out
+constexpr unsigned kCompact = 0xC0;    // 0xC0..0xFF: first step, then a byte of count and bump
 constexpr unsigned kHasKeys = 1, kHasSaves = 2;
 
 uint32_t Crc32(const unsigned char* p, size_t n) {
@@ -131,6 +132,21 @@ struct Decoder {
       repeats = int(code - kSimpleEnd);
       return Advance(out, step_sum, before, why);
     }
+    if (code >= kCompact) {
+      // Up to 15 readings, one of which may be a millisecond after the one
+      // before it: the frame crossed a tick of the clock.
+      unsigned shape;
+      if (!r.Byte(shape)) return why = "a frame cut short", false;
+      const unsigned count = shape >> 4, bump = shape & 15;
+      if ((count == 0 && code != kCompact) || (bump != 0 && bump >= count))
+        return why = "a bad compact frame", false;
+      state.steps.assign(count, 0);
+      if (count > 0) state.steps[0] = code - kCompact;
+      if (bump != 0) state.steps[bump] = 1;
+      step_sum = StepSum(state.steps);
+      rest_zero = bump == 0;
+      return Advance(out, step_sum, before, why);
+    }
     if (code != kFull) return why = "an unknown frame code", false;
     uint64_t flags, count, v;
     if (!r.Varint(flags, kHasKeys | kHasSaves)) return why = "unknown frame flags", false;
@@ -239,6 +255,26 @@ void AddDemoFrame(DemoChunkWriter& w, const DemoFrame& frame) {
     s.last_reading = t;
     return;
   }
+  // Keys as before, up to 15 readings, at most one step of 1 after the first.
+  if (plain && frame.clock.size() < 16 && first < 0x40) {
+    unsigned bump = 0;
+    bool fits = true;
+    for (size_t i = 1; i < frame.clock.size() && fits; ++i) {
+      const int64_t step = frame.clock[i] - frame.clock[i - 1];
+      if (step == 0) continue;
+      if (step == 1 && bump == 0) bump = unsigned(i);
+      else fits = false;
+    }
+    if (fits) {
+      w.payload += char(kCompact + unsigned(first));
+      w.payload += char(frame.clock.size() << 4 | bump);
+      s.steps.assign(frame.clock.size(), 0);
+      if (!frame.clock.empty()) s.steps[0] = first;
+      if (bump) s.steps[bump] = 1;
+      s.last_reading = t;
+      return;
+    }
+  }
   EncodeFull(w.payload, s, frame);
 }
 
@@ -278,7 +314,8 @@ bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error
                    std::to_string(kDemoFormat) + ")", false;
   if (v == 0) return error = "damaged header (format 0)", false;
   h.format = int(v);
-  if (!r.Byte(b) || b > kMaxVersion || r.end - r.at < b) return error = "damaged header (game version)", false;
+  if (!r.Byte(b) || r.end - r.at < b) return error = "cut short in its header", false;
+  if (b > kMaxVersion) return error = "damaged header (game version)", false;
   h.game_version.assign(bytes, r.at, b);
   r.at += b;
   if (!r.Le(h.seed, 8) || !r.Byte(b) || (b > 4 && b != 0xFF)) return error = "damaged header (money file)", false;
