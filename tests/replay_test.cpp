@@ -14,16 +14,17 @@ namespace fs = std::filesystem;
 
 namespace {
 // Replays are found relative to the repository root, where the tests run.
-std::vector<std::string> ReplayNames() {
+std::vector<std::string> ReplayNames(const char* extension = ".replay") {
   std::vector<std::string> names;
   if (fs::exists("tests/replays"))
     for (const auto& entry : fs::directory_iterator("tests/replays"))
-      if (entry.path().extension() == ".replay") names.push_back(entry.path().stem().string());
+      if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
 class ReplayTest : public GameTest, public ::testing::WithParamInterface<std::string> {};
+class KeptDemoTest : public ReplayTest {};
 }  // namespace
 
 TEST_P(ReplayTest, EndsAsRecorded) {
@@ -57,7 +58,30 @@ TEST_P(ReplayTest, EndsAsRecorded) {
   EXPECT_EQ(played.at("money_file"), "none");
 }
 
+// A demo kept beside its replay (the one the other platforms play, made by
+// demo_tool convert) still plays to the replay's end: a change in what the
+// game reads from the clock calls for it to be made again.
+TEST_P(KeptDemoTest, EndsAsItsReplay) {
+  const fs::path base = old_folder_ / "tests" / "replays" / GetParam();
+  std::ifstream in(base.string() + ".replay");
+  std::stringstream text;
+  text << in.rdbuf();
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(text.str(), replay, error)) << error;
+  const auto played = PlayDemoFile(base.string() + ".demo");
+  ASSERT_EQ(played.count("error"), 0u) << played.at("error");
+  for (const auto& [name, value] : replay.expect) {
+    if (name != "money_file") {
+      EXPECT_EQ(played.at(name), value) << name;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Recorded, ReplayTest, ::testing::ValuesIn(ReplayNames()),
+                         [](const auto& info) { return info.param; });
+
+INSTANTIATE_TEST_SUITE_P(Recorded, KeptDemoTest, ::testing::ValuesIn(ReplayNames(".demo")),
                          [](const auto& info) { return info.param; });
 
 TEST(ReplayFormat, RecordedFramesRoundTrip) {
