@@ -2,7 +2,9 @@
 // reader makes of files that are cut, damaged, newer or foreign; then the
 // run itself: a save that failed fails again on watching, a recording that
 // died plays to its last whole second, and a timed run ends the same.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -251,6 +253,29 @@ TEST(DemoFile, KeysOutOfRangeEndTheGoodPart) {
 
 class DemoRunTest : public GameTest {};
 
+// A recording cut where a killed game left it plays to its last whole
+// chunk; a timed run of the whole ends on the same frame and picture.
+TEST_F(DemoRunTest, CutRecordingsPlayToTheirLastSecond) {
+  Replay run = SaveFromMenu();
+  run.runs.push_back({200, {kKeyDown}});
+  const auto whole = RecordReplayAsDemo(run, "whole.demo");
+  const std::string bytes = ReadAll("whole.demo");
+  const auto played = PlayDemoFile("whole.demo");
+  EXPECT_EQ(played.at("frames"), whole.at("frames"));
+  EXPECT_EQ(played.at("screen"), whole.at("screen"));
+  const auto timed = PlayDemoFile("whole.demo", true);
+  EXPECT_EQ(timed.at("frames"), whole.at("frames"));
+  EXPECT_EQ(timed.at("screen"), whole.at("screen"));
+  for (size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t(60)}) {
+    WriteAll("cut.demo", bytes.substr(0, cut));
+    const auto state = PlayDemoFile("cut.demo");
+    if (state.count("error")) continue;  // the header itself was cut
+    const int frames = std::stoi(state.at("frames"));
+    EXPECT_TRUE(frames % kDemoChunkFrames == 0 || frames == std::stoi(whole.at("frames"))) << cut;
+  }
+}
+
+#ifndef _WIN32  // links and pipes as a POSIX system has them
 // The menu's save failed in the recording (the money file's name is taken
 // by a folder): watched where nothing is in the way, it fails again, and
 // no file is made.
@@ -283,28 +308,6 @@ TEST_F(DemoRunTest, ASaveShowsAsItWentAndWritesNothing) {
   EXPECT_EQ(ReadMoneyFile(), (std::vector<unsigned char>{1, 2, 3, 4}));
 }
 
-// A recording cut where a killed game left it plays to its last whole
-// chunk; a timed run of the whole ends on the same frame and picture.
-TEST_F(DemoRunTest, CutRecordingsPlayToTheirLastSecond) {
-  Replay run = SaveFromMenu();
-  run.runs.push_back({200, {kKeyDown}});
-  const auto whole = RecordReplayAsDemo(run, "whole.demo");
-  const std::string bytes = ReadAll("whole.demo");
-  const auto played = PlayDemoFile("whole.demo");
-  EXPECT_EQ(played.at("frames"), whole.at("frames"));
-  EXPECT_EQ(played.at("screen"), whole.at("screen"));
-  const auto timed = PlayDemoFile("whole.demo", true);
-  EXPECT_EQ(timed.at("frames"), whole.at("frames"));
-  EXPECT_EQ(timed.at("screen"), whole.at("screen"));
-  for (size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t(60)}) {
-    WriteAll("cut.demo", bytes.substr(0, cut));
-    const auto state = PlayDemoFile("cut.demo");
-    if (state.count("error")) continue;  // the header itself was cut
-    const int frames = std::stoi(state.at("frames"));
-    EXPECT_TRUE(frames % kDemoChunkFrames == 0 || frames == std::stoi(whole.at("frames"))) << cut;
-  }
-}
-
 TEST_F(DemoRunTest, OnlyPlainFilesPlay) {
   fs::create_directory("folder.demo");
   ASSERT_EQ(mkfifo("pipe.demo", 0600), 0);
@@ -313,3 +316,4 @@ TEST_F(DemoRunTest, OnlyPlainFilesPlay) {
   WriteAll("text.demo", "step 16667\n30\n1 Z\n");
   EXPECT_NE(PlayDemoFile("text.demo").at("error").find("not a demo"), std::string::npos);
 }
+#endif
