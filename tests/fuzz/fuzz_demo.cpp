@@ -38,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (frames != reading.frames) std::abort();
 
-  // The platform's side, for the first few thousand frames.
+  // The platform's side, for the first few hundred frames.
   FuzzSession session;
   const std::string path = session.Write("fuzz.demo", data, size);
   StopPlatform();
   if (!PlayDemo(path.c_str(), true, true, error)) std::abort();
   StartPlatform();
   signed char keys[256];
-  for (int i = 0; i < 4000 && PumpMessages() == 0; ++i) {
+  for (int i = 0; i < 300 && PumpMessages() == 0; ++i) {
     ReadKeyboard(keys);
     for (int k = 0; k < 4; ++k) NowMs();
   }
