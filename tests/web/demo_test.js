@@ -4,7 +4,7 @@
 // says; a run played in the page by key events and saved with the page's
 // button plays natively (demo_tool) to the same end as the page's own
 // watching of it.
-//   node demo_test.js SITE_DIR DEMO_TOOL REPO_ROOT
+//   node demo_test.js SITE_DIR DEMO_TOOL REPO_ROOT [KEEP_PAGE_DEMO_AS]
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -13,7 +13,7 @@ const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
-const [site, tool, root] = process.argv.slice(2).map((p) => path.resolve(p));
+const [site, tool, root, keep] = process.argv.slice(2).map((p) => path.resolve(p));
 let passed = 0, failed = 0;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -95,6 +95,7 @@ async function main() {
     const expected = `frames ${want('frames')} money ${want('money')} level ${want('level')} ` +
                      `lives ${want('life_left')} screen ${want('screen')}`;
     const watched = await Watch(page, lines, fs.readFileSync(path.join(root, 'tests/replays/pause_shop.demo')), 60000);
+    console.log(`     pause_shop.demo in the page: ${watched}`);
     check(watched === expected, 'the native pause-and-shop demo ends in the page as natively', `${watched} / ${expected}`);
     const stored = await page.evaluate(() => window.localStorage.getItem('vermina/Money.dat'));
     check(stored === null, 'watching wrote no money', stored);
@@ -123,7 +124,9 @@ async function main() {
     } catch (e) {
       native = 'demo_tool failed: ' + e.message;
     }
+    if (keep) fs.copyFileSync(file, keep);
     const inPage = await Watch(page, lines, made, 60000);
+    console.log(`     the page's demo: in the page ${inPage}; headless ${native}`);
     check(inPage !== null && inPage === native, 'the page\'s demo ends natively as in the page', `${inPage} / ${native}`);
     check(native !== null && !/frames 0 /.test(native), 'the page\'s demo holds frames', native);
   } finally {

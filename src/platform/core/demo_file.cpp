@@ -325,8 +325,8 @@ bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error
     else h.money[i] = (unsigned char)b;
   uint64_t start_len;
   if (!r.Varint(start_len, kMaxPayload) || r.end - r.at < start_len + 4) return error = "cut short in its header", false;
-  Reader start{r.p, r.at, r.at + start_len};
-  r.at += start_len;
+  Reader start{r.p, r.at, r.at + size_t(start_len)};
+  r.at += size_t(start_len);
   const uint32_t crc = Crc32(r.p, r.at);
   if (!r.Le(v, 4) || v != crc) return error = "damaged header (checksum)", false;
   Decoder d;
@@ -371,7 +371,7 @@ bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error
       return true;
     }
     const size_t payload_at = r.at;
-    r.at += length;
+    r.at += size_t(length);
     uint64_t sum = 0;
     r.Le(sum, 4);
     if (sum != Crc32(r.p + chunk_at, payload_at + length - chunk_at)) {
@@ -382,7 +382,7 @@ bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error
       reading.problem = "longer than any demo";
       return true;
     }
-    Reader p{r.p, payload_at, payload_at + length};
+    Reader p{r.p, payload_at, payload_at + size_t(length)};
     Decoder trial = check;
     for (uint64_t i = 0; i < count; ++i)
       if (!trial.Frame(p, nullptr, why)) {
