@@ -129,6 +129,11 @@ async function main() {
     console.log(`     the page's demo: in the page ${inPage}; headless ${native}`);
     check(inPage !== null && inPage === native, 'the page\'s demo ends natively as in the page', `${inPage} / ${native}`);
     check(native !== null && !/frames 0 /.test(native), 'the page\'s demo holds frames', native);
+
+    // More demos to watch, named in VERMINA_WATCH (comma-separated): their
+    // end states, for comparing by hand.
+    for (const extra of (process.env.VERMINA_WATCH || '').split(',').filter((s) => s))
+      console.log(`     ${extra} in the page: ${await Watch(page, lines, fs.readFileSync(extra), 1200000)}`);
   } finally {
     await browser.close();
     server.close();
