@@ -5,8 +5,7 @@
 //     frames N money M level L lives K screen HASH
 // Run from a folder that holds gazou/ and music/; the run itself plays in a
 // scratch folder, so no Money.dat is touched.
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,11 +23,18 @@ int Usage() {
 
 fs::path EnterScratchFolder() {
   const fs::path root = fs::current_path();
-  const fs::path folder = fs::temp_directory_path() / ("vermina-demo-tool-" + std::to_string(getpid()));
+  const fs::path folder = fs::temp_directory_path() / ("vermina-demo-tool-" +
+                           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::remove_all(folder);
   fs::create_directories(folder);
+#ifdef _WIN32
+  // Links need rights a player's account lacks: copies instead.
+  fs::copy(root / "gazou", folder / "gazou", fs::copy_options::recursive);
+  fs::copy(root / "music", folder / "music", fs::copy_options::recursive);
+#else
   fs::create_directory_symlink(root / "gazou", folder / "gazou");
   fs::create_directory_symlink(root / "music", folder / "music");
+#endif
   fs::current_path(folder);
   return folder;
 }
@@ -47,7 +53,7 @@ int main(int argc, char** argv) {
     Replay replay;
     std::string error;
     if (!file || !ParseReplay(text.str(), replay, error)) {
-      std::fprintf(stderr, "demo_tool: %s: %s\n", in.c_str(), error.empty() ? "cannot read" : error.c_str());
+      std::fprintf(stderr, "demo_tool: %s: %s\n", in.string().c_str(), error.empty() ? "cannot read" : error.c_str());
       return 1;
     }
     const fs::path folder = EnterScratchFolder();
