@@ -60,6 +60,9 @@ TEST(OptionsTest, DemoOptionsTakeAFileAndGoOneAtATime) {
       {{"--play", "a", "--timedemo", "b"}, false, "", "", "", false},
       {{"--quit-at-end"}, false, "", "", "", false},
       {{"--record", "a", "--quit-at-end"}, false, "", "", "", false},
+      {{"--record", "Money.dat"}, false, "", "", "", false},
+      {{"--record", "saves/MONEY.DAT"}, false, "", "", "", false},
+      {{"--record", "Money.dat.demo"}, true, "Money.dat.demo", "", "", false},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"vermina"};

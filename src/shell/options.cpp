@@ -24,6 +24,12 @@ bool ReadScale(const char* text, int& scale) {
   return true;
 }
 
+std::string LowerCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
 std::string* DemoFileOf(const std::string& arg, PlayerOptions& options) {
   if (arg == "--record") return &options.record;
   if (arg == "--play") return &options.play;
@@ -60,6 +66,13 @@ bool ReadOptions(int argc, const char* const* argv, PlayerOptions& options, std:
   }
   if (!options.record.empty() + !options.play.empty() + !options.timedemo.empty() > 1) {
     error = "--record, --play and --timedemo go one at a time";
+    return false;
+  }
+  // A recording must not take the place of the player's money.
+  const std::string& r = options.record;
+  const size_t name = r.find_last_of("/\\") == std::string::npos ? 0 : r.find_last_of("/\\") + 1;
+  if (!r.empty() && LowerCase(r.substr(name)) == "money.dat") {
+    error = "--record would write over the money file";
     return false;
   }
   if (options.quit_at_end && options.play.empty()) {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "backend.h"
 #include "demo_file.h"
@@ -134,7 +133,10 @@ bool PlayDemo(const char* path, bool timed_play, bool quit, std::string& error) 
   if (KindOfFile(path) != FileKind::kRegular) return error = "no demo file " + std::string(path), false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return error = "cannot read the demo " + std::string(path), false;
-  bytes.assign(std::istreambuf_iterator<char>(in.rdbuf()), {});
+  // One byte past the largest demo is enough to refuse a larger file.
+  bytes.assign(kDemoMaxFileBytes + 1, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(size_t(in.gcount()));
   std::string why;
   if (!ReadDemo(bytes, reading, why)) return error = "the demo " + std::string(path) + " cannot be played: " + why, false;
   if (!reading.problem.empty())
