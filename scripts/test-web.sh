@@ -13,7 +13,7 @@ install_missing $WEB_TEST_PACKAGES
 bash "$root/scripts/web.sh" --build-only
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" >/dev/null
-cmake --build "$native" -j"$(nproc)" --target web_reference_frames
+cmake --build "$native" -j"$(nproc)" --target web_reference_frames demo_tool
 reference=$root/build-web/reference
 rm -rf "$reference"
 "$native/tests/web_reference_frames" "$root" "$reference"
@@ -22,3 +22,5 @@ rm -rf "$reference"
 # and /usr/bin/firefox-esr.
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/tests/web/web_test.js" "$root/build-web/site" "$reference"
+# Demos between the page and the native game.
+node "$root/tests/web/demo_test.js" "$root/build-web/site" "$native/tests/demo_tool" "$root"

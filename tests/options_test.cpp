@@ -41,3 +41,42 @@ TEST(OptionsTest, ReadsFullScreenAndScaleAndRefusesTheRest) {
     EXPECT_EQ(options.scale, c.scale) << shown;
   }
 }
+
+TEST(OptionsTest, DemoOptionsTakeAFileAndGoOneAtATime) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::string record, play, timedemo;
+    bool quit_at_end;
+  } cases[] = {
+      {{"--record", "run.demo"}, true, "run.demo", "", "", false},
+      {{"--play", "run.demo"}, true, "", "run.demo", "", false},
+      {{"--play", "run.demo", "--quit-at-end", "--scale", "2"}, true, "", "run.demo", "", true},
+      {{"--quit-at-end", "--play", "--fullscreen"}, true, "", "--fullscreen", "", true},
+      {{"--timedemo", "run.demo"}, true, "", "", "run.demo", false},
+      {{"--record"}, false, "", "", "", false},
+      {{"--play", ""}, false, "", "", "", false},
+      {{"--record", "a", "--play", "b"}, false, "", "", "", false},
+      {{"--play", "a", "--timedemo", "b"}, false, "", "", "", false},
+      {{"--quit-at-end"}, false, "", "", "", false},
+      {{"--record", "a", "--quit-at-end"}, false, "", "", "", false},
+      {{"--record", "Money.dat"}, false, "", "", "", false},
+      {{"--record", "saves/MONEY.DAT"}, false, "", "", "", false},
+      {{"--record", "Money.dat.demo"}, true, "Money.dat.demo", "", "", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"vermina"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    PlayerOptions options;
+    std::string error;
+    const bool ok = ReadOptions(int(argv.size()), argv.data(), options, error);
+    const std::string shown = argv[1];
+    EXPECT_EQ(ok, c.ok) << shown;
+    EXPECT_EQ(ok, error.empty()) << shown;
+    if (!ok) continue;
+    EXPECT_EQ(options.record, c.record) << shown;
+    EXPECT_EQ(options.play, c.play) << shown;
+    EXPECT_EQ(options.timedemo, c.timedemo) << shown;
+    EXPECT_EQ(options.quit_at_end, c.quit_at_end) << shown;
+  }
+}

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/demo.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
@@ -115,13 +116,19 @@ void AddFrame(Replay& replay, const std::vector<int>& keys) {
   }
 }
 
-std::map<std::string, std::string> EndState(int64_t frames) {
-  // FNV-1a over the presented pixels.
+namespace {
+// FNV-1a over a frame's pixels, as the game prints it at a demo's end.
+std::string PixelHash(const uint32_t* p) {
   uint64_t hash = 1469598103934665603ull;
-  const uint32_t* p = HeadlessPresented();
   for (int i = 0; i < 800 * 600; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
   char h[20];
   std::snprintf(h, sizeof h, "%016llx", (unsigned long long)hash);
+  return h;
+}
+}  // namespace
+
+std::map<std::string, std::string> EndState(int64_t frames) {
+  const std::string h = PixelHash(HeadlessPresented());
   std::ifstream file("Money.dat", std::ios::binary);
   std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
   return {
@@ -137,7 +144,8 @@ std::map<std::string, std::string> EndState(int64_t frames) {
   };
 }
 
-std::map<std::string, std::string> PlayReplay(const Replay& replay) {
+namespace {
+std::map<std::string, std::string> PlayReplayRuns(const Replay& replay, const std::string& demo) {
   std::remove("Money.dat");
   if (replay.money_file) {
     std::ofstream f("Money.dat", std::ios::binary);
@@ -146,6 +154,7 @@ std::map<std::string, std::string> PlayReplay(const Replay& replay) {
   HeadlessReset();
   HeadlessSetFrameMicros(replay.frame_us);
   int64_t frames = 0;
+  if (std::string error; !demo.empty() && !RecordDemo(demo.c_str(), error)) return {{"error", error}};
   if (StartUp() != 0) return {{"error", "start-up failed"}};
   for (const auto& [count, keys] : replay.runs) {
     HeadlessSetKeys(keys);
@@ -153,6 +162,26 @@ std::map<std::string, std::string> PlayReplay(const Replay& replay) {
       if (RunFrame() != 0) break;
   }
   auto state = EndState(frames);
+  ShutDown();
+  return state;
+}
+}  // namespace
+
+std::map<std::string, std::string> PlayReplay(const Replay& replay) { return PlayReplayRuns(replay, ""); }
+
+std::map<std::string, std::string> RecordReplayAsDemo(const Replay& replay, const std::string& path) {
+  return PlayReplayRuns(replay, path);
+}
+
+std::map<std::string, std::string> PlayDemoFile(const std::string& path, bool timed) {
+  HeadlessReset();
+  if (std::string error; !PlayDemo(path.c_str(), timed, true, error)) return {{"error", error}};
+  int64_t frames = 0;
+  if (StartUp() != 0) return {{"error", "start-up failed"}};
+  while (RunFrame() == 0) ++frames;
+  auto state = EndState(frames);
+  // A timed run shows no frame: the last one drawn is the one to compare.
+  state["screen"] = PixelHash(HeadlessBackBuffer());
   ShutDown();
   return state;
 }

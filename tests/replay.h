@@ -33,3 +33,13 @@ std::map<std::string, std::string> EndState(int64_t frames);
 // Plays the replay in the current working folder (which must hold gazou/
 // and music/); returns the end state.
 std::map<std::string, std::string> PlayReplay(const Replay& replay);
+
+// The replay played as above while recording it as a demo file at path;
+// returns the end state.
+std::map<std::string, std::string> RecordReplayAsDemo(const Replay& replay, const std::string& path);
+
+// Plays the demo file at path from a fresh start against the headless
+// backend, as `vermina --play` does (timed: as `--timedemo`), in the current
+// working folder (its Money.dat, if any, left as it is); returns the end state, or {"error": why} when the file is
+// refused. "screen" is the last frame drawn.
+std::map<std::string, std::string> PlayDemoFile(const std::string& path, bool timed = false);

@@ -4,12 +4,12 @@
 # from all of them, so every new build is cached whole and on its own.
 #   cmake -DWEB=web/ -DICONS=data/icons/hicolor -DSITE=site/ -P site.cmake
 cmake_policy(SET CMP0057 NEW)
-file(COPY ${WEB}/page.js ${WEB}/page.css ${WEB}/manifest.webmanifest DESTINATION ${SITE})
+file(COPY ${WEB}/page.js ${WEB}/page.css ${WEB}/demo.js ${WEB}/manifest.webmanifest DESTINATION ${SITE})
 foreach(size 32 128 256)
   configure_file(${ICONS}/${size}x${size}/apps/net.verminasaga.VerminaSaga.png ${SITE}/icon-${size}.png COPYONLY)
 endforeach()
 
-set(versioned page.js page.css vermina.js vermina.wasm vermina.data)
+set(versioned page.js page.css demo.js vermina.js vermina.wasm vermina.data)
 set(plain manifest.webmanifest icon-32.png icon-128.png icon-256.png)
 set(page_files "")
 set(worker_files "")
@@ -30,6 +30,7 @@ file(READ ${WEB}/index.html page)
 string(REPLACE "@SITE_FILES@" "{${page_files}}" page "${page}")
 string(REPLACE "@page.js@" "${hash_page.js}" page "${page}")
 string(REPLACE "@page.css@" "${hash_page.css}" page "${page}")
+string(REPLACE "@demo.js@" "${hash_demo.js}" page "${page}")
 file(WRITE ${SITE}/index.html "${page}")
 file(SHA256 ${SITE}/index.html hash_index)
 string(APPEND worker_files "{\"url\":\"./\",\"hash\":\"${hash_index}\"}")

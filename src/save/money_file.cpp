@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/demo.h"
 #include "platform/files.h"
 #include "shell/state.h"
 
@@ -50,7 +51,9 @@ void LoadMoney() {
   money = kNoFileMoney;
   // A pipe, device or folder by that name is no money file.
   unsigned char bytes[4];
-  const int got = ReadPlainFile(kMoneyPath, bytes, 4);
+  // A demo being watched brings the bytes its run started with.
+  const int got = DemoIsPlaying() ? DemoMoneyFile(bytes) : ReadPlainFile(kMoneyPath, bytes, 4);
+  NoteMoneyFileRead(bytes, got);
   // A file cut short is damaged: it counts as no file and is left as it is.
   if (got != 4) return;
   const uint32_t raw = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -58,7 +61,8 @@ void LoadMoney() {
   money = int32_t(raw);
 }
 
-bool SaveMoney() {
+namespace {
+bool WriteMoneyFile() {
   // Upgrades are not stored: the file holds what they would sell back for.
   const int64_t total = int64_t(money) + Refund(power_rank) + Refund(rate_rank) +
                         Refund(range_rank) + Refund(move_rank) + Refund(life_rank);
@@ -86,5 +90,14 @@ bool SaveMoney() {
     if (made_none && kind == FileKind::kRegular) saved = OverwriteInPlace(target, bytes);
   }
   CloseFileHandle(lock);
+  return saved;
+}
+}  // namespace
+
+bool SaveMoney() {
+  // A demo being watched shows the save as it went and touches no file.
+  if (DemoIsPlaying()) return DemoSaveOutcome();
+  const bool saved = WriteMoneyFile();
+  NoteSaveOutcome(saved);
   return saved;
 }

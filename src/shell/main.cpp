@@ -1,10 +1,20 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/demo.h"
 #include "platform/folders.h"
 #include "platform/window.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
+#include "shell/state.h"
+
+namespace {
+// The end of a demo in the words of the game.
+std::string DemoEndState() {
+  return "money " + std::to_string(money) + ", level " + std::to_string(level) + ", lives " +
+         std::to_string(life_left);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   PlayerOptions options;
@@ -17,6 +27,17 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  // Demo files are named from the folder the player started the game in.
+  if (!options.record.empty() && !RecordDemo(options.record.c_str(), error)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: %s\n", error.c_str());
+    return 2;
+  }
+  const std::string& demo = options.play.empty() ? options.timedemo : options.play;
+  if (!demo.empty() && !PlayDemo(demo.c_str(), !options.timedemo.empty(), options.quit_at_end, error)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: %s\n", error.c_str());
+    return 2;
+  }
+  DescribeDemoEndWith(DemoEndState);
   // Started from a desktop menu (or any folder that is not a game folder),
   // the money file lives in the player's data folder.
   if (std::string why; !SettleWorkingFolder(why))

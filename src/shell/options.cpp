@@ -3,9 +3,13 @@
 #include <cstring>
 
 const char kUsage[] =
-    "usage: vermina [--fullscreen] [--scale N]\n"
-    "  --fullscreen  start in full screen (F11 or Alt+Enter switch at any time)\n"
-    "  --scale N     a window N times as large as 800 x 600 (1 to 16)\n";
+    "usage: vermina [--fullscreen] [--scale N] [--record FILE | --play FILE [--quit-at-end] | --timedemo FILE]\n"
+    "  --fullscreen      start in full screen (F11 or Alt+Enter switch at any time)\n"
+    "  --scale N         a window N times as large as 800 x 600 (1 to 16)\n"
+    "  --record FILE     play, and record the run as a demo in FILE\n"
+    "  --play FILE       watch the demo in FILE (it never touches Money.dat)\n"
+    "  --quit-at-end     with --play: quit at the demo's end instead of holding its last frame\n"
+    "  --timedemo FILE   play the demo in FILE as fast as possible and print its timing\n";
 
 namespace {
 bool ReadScale(const char* text, int& scale) {
@@ -18,6 +22,19 @@ bool ReadScale(const char* text, int& scale) {
   if (n < 1 || n > 16) return false;
   scale = n;
   return true;
+}
+
+std::string LowerCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+std::string* DemoFileOf(const std::string& arg, PlayerOptions& options) {
+  if (arg == "--record") return &options.record;
+  if (arg == "--play") return &options.play;
+  if (arg == "--timedemo") return &options.timedemo;
+  return nullptr;
 }
 }  // namespace
 
@@ -34,10 +51,33 @@ bool ReadOptions(int argc, const char* const* argv, PlayerOptions& options, std:
         error = "--scale wants a whole number from 1 to 16";
         return false;
       }
+    } else if (arg == "--quit-at-end") {
+      options.quit_at_end = true;
+    } else if (std::string* file = DemoFileOf(arg, options)) {
+      if (i + 1 >= argc || !*argv[i + 1]) {
+        error = arg + " wants a file name";
+        return false;
+      }
+      *file = argv[++i];
     } else {
       error = "unknown option " + arg;
       return false;
     }
+  }
+  if (!options.record.empty() + !options.play.empty() + !options.timedemo.empty() > 1) {
+    error = "--record, --play and --timedemo go one at a time";
+    return false;
+  }
+  // A recording must not take the place of the player's money.
+  const std::string& r = options.record;
+  const size_t name = r.find_last_of("/\\") == std::string::npos ? 0 : r.find_last_of("/\\") + 1;
+  if (!r.empty() && LowerCase(r.substr(name)) == "money.dat") {
+    error = "--record would write over the money file";
+    return false;
+  }
+  if (options.quit_at_end && options.play.empty()) {
+    error = "--quit-at-end goes with --play";
+    return false;
   }
   return true;
 }

@@ -6,6 +6,10 @@ struct PlayerOptions {
   bool full_screen = false;  // --fullscreen
   int scale = 1;             // --scale N, N from 1 to 16
   bool help = false;         // --help
+  std::string record;        // --record FILE: record the run as a demo
+  std::string play;          // --play FILE: watch a demo
+  std::string timedemo;      // --timedemo FILE: play a demo as fast as possible, timed
+  bool quit_at_end = false;  // --quit-at-end: a watched demo ends the game at its end
 };
 
 extern const char kUsage[];

@@ -8,6 +8,7 @@
 
 #include "asset_files.h"
 #include "backend.h"
+#include "demo_hooks.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/folders.h"
@@ -120,7 +121,7 @@ int StartPlatform() {
     StopPrefetch();
     return -1;
   }
-  random_state = BackendSeed();
+  random_state = DemoSeed(BackendSeed());
   ResetAssetReport();
   // The back buffer's memory is first written here rather than by the
   // first frame's clear: the first touch of each page costs the system a
@@ -139,11 +140,13 @@ int PumpMessages() {
   // The frame loop begins once start-up has loaded everything.
   ReportIfNoAssetFound();
   StopPrefetch();
-  return BackendPump();
+  return DemoPump(BackendPump());
 }
 
 int PresentFrame() {
   if (!started) return -1;
+  // Timing a demo: every frame drawn, none shown or waited for.
+  if (DemoTimed()) return FinishFrame(), 0;
   if (FinishFrame()) {
     BackendPresent(back_buffer);
   } else {
@@ -160,11 +163,12 @@ int StopPlatform() {
   ReleaseImages();
   ReleaseFonts();
   BackendStop();
+  DemoStop();
   started = false;
   return 0;
 }
 
-Tick NowMs() { return started ? BackendMs() : 0; }
+Tick NowMs() { return started ? DemoClock(BackendMs()) : 0; }
 
 int RandomInt(int max) {
   if (max < 0) return 0;
@@ -174,5 +178,6 @@ int RandomInt(int max) {
 int ReadKeyboard(signed char snapshot[256]) {
   for (int k = 0; k < 256; ++k) snapshot[k] = 0;
   if (started) BackendReadKeys(snapshot);
+  DemoKeys(snapshot);
   return 0;
 }

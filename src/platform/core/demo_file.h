@@ -1,0 +1,88 @@
+// The demo file: a recorded run, as bytes. Everything the game reads from
+// outside itself (the random seed, the money file it started with, and per
+// frame every clock reading, the game keys down and the outcome of each
+// save) in a small run-length-coded stream of checked chunks, so a file cut
+// short by a crash still plays to its last whole chunk. docs/demo-format.md
+// describes the bytes for other tools.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kDemoFormat = 1;
+// The game keys, bit 0 first: the only keys the game reads.
+constexpr int kDemoKeyCount = 8;
+extern const int kDemoKeys[kDemoKeyCount];  // DirectInput scan codes
+// Limits a reader holds a file to; a writer never comes near them.
+constexpr size_t kDemoMaxFileBytes = size_t(16) << 20;
+constexpr int64_t kDemoMaxFrames = int64_t(1) << 26;  // over 300 hours at 60 Hz
+constexpr int kDemoMaxReadings = 65535;               // clock readings in one frame
+constexpr int kDemoMaxSaves = 16;                     // saves in one frame
+constexpr int kDemoChunkFrames = 60;                  // a writer's chunk: a second
+
+struct DemoFrame {
+  unsigned keys = 0;            // bit per game key
+  std::vector<int64_t> clock;  // every clock reading of the frame, in order
+  std::vector<bool> saves;     // each save's outcome, in order
+};
+
+struct DemoHeader {
+  int format = kDemoFormat;
+  std::string game_version;
+  uint64_t seed = 0;
+  int money_bytes = -1;  // -1: there was no money file; else 0..4 bytes read
+  unsigned char money[4] = {};
+  DemoFrame start_up;  // the clock readings of start-up, before the first frame
+};
+
+// What a frame is coded against: the frame before it.
+struct DemoCodeState {
+  unsigned keys = 0;
+  int64_t last_reading = 0;
+  std::vector<int64_t> steps;  // the frame before's readings as steps
+};
+
+// Writing: the header (with the start-up readings), then chunks of frames
+// as they come, then the end.
+std::string EncodeDemoHeader(const DemoHeader& header, DemoCodeState& state);
+struct DemoChunkWriter {
+  DemoCodeState state;
+  std::string payload;
+  int frames = 0;
+  int pending_repeats = 0;  // frames equal to the one before, not yet coded
+};
+void AddDemoFrame(DemoChunkWriter& writer, const DemoFrame& frame);
+// The frames added since the last chunk as one chunk (empty when none).
+std::string TakeDemoChunk(DemoChunkWriter& writer);
+std::string EncodeDemoEnd(int64_t frames);
+
+// Reading. A file is refused (false) when its header cannot be used: not a
+// demo, a newer format, a damaged header. Otherwise its frames are good up
+// to `frames`; `problem` says why the rest, if any, cannot be played (cut
+// short, damaged, longer than it says), empty when the file is whole.
+struct DemoReading {
+  DemoHeader header;
+  int64_t frames = 0;
+  std::string problem;
+  // Where the frames are: the good chunks' payloads and frame counts.
+  std::vector<std::pair<size_t, size_t>> payloads;  // offset, length
+  std::vector<int> chunk_frames;
+};
+bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error);
+
+// Frames one by one out of a file ReadDemo accepted.
+struct DemoCursor {
+  const std::string* bytes = nullptr;
+  const DemoReading* reading = nullptr;
+  DemoCodeState state;
+  size_t chunk = 0, at = 0;
+  int repeats_left = 0;
+  int64_t frame = 0;
+};
+void StartDemoCursor(DemoCursor& cursor, const std::string& bytes, const DemoReading& reading);
+// False after the last good frame.
+bool NextDemoFrame(DemoCursor& cursor, DemoFrame& frame);
+
+// FNV-1a of 800 x 600 pixels: the end state's picture in one number.
+uint64_t DemoPixelHash(const uint32_t* pixels);
