@@ -46,7 +46,7 @@ lint=$(zcat "$page" | mandoc -T lint -W error 2>&1) || fail "mandoc: $lint"
 [ -z "$lint" ] || fail "mandoc: $lint"
 grep -q '^NAME' "$STAGE/page.txt" && grep -q '^ *vermina - ' "$STAGE/page.txt" || fail "no NAME line in the page"
 usage=$("$prefix/games/vermina" --help) || fail "--help exit code $?"
-options=$(grep -o -- '--[a-z]*' <<<"$usage" | sort -u)
+options=$(grep -o -- '--[a-z][a-z-]*' <<<"$usage" | sort -u)
 [ -n "$options" ] || fail "no options in the usage: $usage"
 options_section=$(sed -n '/^OPTIONS/,/^[A-Z]/p' "$STAGE/page.txt")
 for option in $options --help; do
