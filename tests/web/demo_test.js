@@ -47,6 +47,8 @@ function EndState(line) {
 
 // Loads the page to watch the demo bytes; the end state it prints.
 async function Watch(page, lines, bytes, limitMs) {
+  // The page makes Module once its files have arrived.
+  await page.waitForFunction(() => window.Module && Module.watchDemoNext, {timeout: 120000});
   await page.evaluate((b64) => {
     const raw = atob(b64);
     const bytes = new Uint8Array(raw.length);
@@ -103,7 +105,7 @@ async function main() {
     // A run played in the page (a reload starts it, recording), saved by the button's code.
     lines.length = 0;
     await page.reload();
-    for (let t = 0; t < 150 && !(await page.evaluate(() => !!Module.recordedDemo && !!Module.recordedDemo())); t++)
+    for (let t = 0; t < 150 && !(await page.evaluate(() => !!window.Module && !!Module.recordedDemo && !!Module.recordedDemo())); t++)
       await sleep(100);
     await sleep(1500);
     await Tap(page, 'z');
