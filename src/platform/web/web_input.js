@@ -21,14 +21,15 @@ mergeInto(LibraryManager.library, {
   $webPads: {seen: false, list: null},
   WebPadSlots__deps: ['$webPads'],
   WebPadSlots: function() {
-    if (!navigator.getGamepads) return 0;
     if (!webPads.list) {
       webPads.list = [];
+      if (!navigator.getGamepads) return 0;
       window.addEventListener('gamepadconnected', function() { webPads.seen = true; });
       var now = navigator.getGamepads();
       for (var i = 0; now && i < now.length; i++) if (now[i]) webPads.seen = true;
     }
-    webPads.list = webPads.seen ? navigator.getGamepads() || [] : [];
+    if (!webPads.seen) return 0;
+    webPads.list = navigator.getGamepads() || [];
     return webPads.list.length;
   },
 
