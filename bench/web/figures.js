@@ -147,6 +147,14 @@ function Instrument() {
     f.queued.push([performance.now(), ahead * 1000]);
     return start.apply(this, arguments);
   };
+  // The sound player on the audio thread: each frame's samples posted to
+  // it, with the page's estimate of how far ahead of the audio clock the
+  // newest of them are due.
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (message) {
+    if (message instanceof Int16Array && window.web) f.queued.push([performance.now(), window.web.ahead]);
+    return post.apply(this, arguments);
+  };
 }
 
 const mean = (a) => a.reduce((s, x) => s + x, 0) / Math.max(a.length, 1);
@@ -253,6 +261,7 @@ async function main() {
       await sleep(200);
     }
     const {keys, frames, queued} = await page.evaluate(() => window.figures);
+    const path = await page.evaluate(() => (window.web && window.web.node ? 'AudioWorklet' : 'queued Web Audio buffers'));
     for (const k of keys.slice(-8)) {
       const frame = frames.find(([s]) => s >= k);
       const queue = frame && queued.find(([q]) => q >= frame[0]);
@@ -268,7 +277,7 @@ async function main() {
     out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
         `median ${(median(still) * 1000).toFixed(0)} us over ${still.length} frames`);
     out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
-        `over ${late.length} presses` : 'no sound queued'} (queued Web Audio buffers)`);
+        `over ${late.length} presses` : 'no sound queued'} (${path})`);
 
     // A busy battle: through the opening conversation and its alarm, then
     // walking and swinging among the slimes.
@@ -279,14 +288,17 @@ async function main() {
     await sleep(500);
     await Tap(page, 'z', 60, 120);
     const b0 = await now(page);
+    const gaps0 = await page.evaluate(() => (window.web && window.web.gaps) || 0);
     for (let i = 0; i < 16; i++) {
       await page.keyboard.down(i % 2 ? 'ArrowLeft' : 'ArrowRight');
       await Tap(page, 'z', 3, 120);
       await page.keyboard.up(i % 2 ? 'ArrowLeft' : 'ArrowRight');
     }
     const busy = (await frameWork(page, b0, await now(page))).slice(0, 600);
+    const gaps = await page.evaluate(() => (window.web && window.web.node ? window.web.gaps : -1));
     out(`game's own work per busy battle frame: mean ${(mean(busy) * 1000).toFixed(0)} us, ` +
-        `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames`);
+        `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames` +
+        (gaps >= 0 ? `; the sound ran dry ${gaps - gaps0} times meanwhile` : ''));
     const heap = await page.evaluate(() => (typeof HEAPU8 === 'object' ? HEAPU8.length : 0) / 1048576);
     out(`tab's process at the battle: ${RendererMb(root).toFixed(0)} MB resident ` +
         `(the module's memory ${heap.toFixed(0)} MB of it); the floor page's ${floorMb.toFixed(0)} MB`);

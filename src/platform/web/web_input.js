@@ -16,16 +16,29 @@ mergeInto(LibraryManager.library, {
 
   // Gamepads the browser reports (a pad shows up once one of its buttons is
   // pressed, before or during play); slots of unplugged pads stay empty.
+  // Until the page has seen a pad it asks no more: the list costs a still
+  // frame more than the rest of its work.
+  $webPads: {seen: false, list: null},
+  WebPadSlots__deps: ['$webPads'],
   WebPadSlots: function() {
-    var pads = navigator.getGamepads ? navigator.getGamepads() : null;
-    return pads ? pads.length : 0;
+    if (!webPads.list) {
+      webPads.list = [];
+      if (!navigator.getGamepads) return 0;
+      window.addEventListener('gamepadconnected', function() { webPads.seen = true; });
+      var now = navigator.getGamepads();
+      for (var i = 0; now && i < now.length; i++) if (now[i]) webPads.seen = true;
+    }
+    if (!webPads.seen) return 0;
+    webPads.list = navigator.getGamepads() || [];
+    return webPads.list.length;
   },
 
   // Fills buttons[9] (south, east, west, north, start, up, down, left, right:
   // positions of the standard layout) and stick[2] (-32768..32767); returns 0
   // for an empty slot.
+  WebReadPad__deps: ['$webPads'],
   WebReadPad: function(slot, buttons, stick) {
-    var pad = navigator.getGamepads()[slot];
+    var pad = webPads.list[slot];
     if (!pad || !pad.connected) return 0;
     var standard = [0, 1, 2, 3, 9, 12, 13, 14, 15];
     for (var b = 0; b < standard.length; b++) {

@@ -46,8 +46,125 @@ mergeInto(LibraryManager.library, {
         } catch (e) {
           web.audio = new Context();
         }
+        web.startWorklet();
       }
       if (web.audio.state === 'suspended' && !document.hidden) web.audio.resume();
+    },
+
+    // The mixed samples go to a small player on the audio thread, which
+    // keeps a cushion of a few tens of milliseconds: a key's sound is heard
+    // soon, and a frame that comes late leaves no gap. Where there is no
+    // AudioWorklet (an old browser, a page not served securely) or the
+    // device will not run at the mixer's rate, each frame's samples are
+    // queued as a buffer of their own instead.
+    node: null,
+    posted: 0,  // sample frames sent to the player
+    played: 0,  // ... of which it had played (or dropped) at its last report
+    playedAt: 0,  // the audio clock at that report, in sample frames
+    playing: false,
+    gaps: 0,  // times the player ran dry
+    ahead: 0,  // how far ahead of the audio clock the newest samples are due, ms
+    workletSource: [
+      "'use strict';",
+      // Starts playing once it holds `cushion` frames; never holds more than
+      // `most` (the oldest dropped down to `keep`), so it stays close behind
+      // the game; running dry it plays silence until the cushion is back.
+      'var cushion = 0.02 * sampleRate, most = 0.05 * sampleRate, keep = 0.03 * sampleRate;',
+      'class VerminaSound extends AudioWorkletProcessor {',
+      '  constructor() {',
+      '    super();',
+      '    this.chunks = []; this.at = 0; this.queued = 0; this.playing = false;',
+      '    this.played = 0; this.quanta = 0; this.gaps = 0;',
+      '    var self = this;',
+      '    this.port.onmessage = function(e) { self.take(e.data); };',
+      '  }',
+      '  take(chunk) {',
+      '    this.chunks.push(chunk);',
+      '    this.queued += chunk.length >> 1;',
+      '    if (this.queued <= most) return;',
+      '    var drop = this.queued - keep;',
+      '    while (drop > 0) {',
+      '      var left = (this.chunks[0].length >> 1) - this.at;',
+      '      if (left > drop) { this.at += drop; this.skip(drop); break; }',
+      '      this.chunks.shift(); this.at = 0; this.skip(left); drop -= left;',
+      '    }',
+      '  }',
+      '  skip(n) { this.queued -= n; this.played += n; }',
+      '  process(inputs, outputs) {',
+      '    var left = outputs[0][0], right = outputs[0][1] || left, n = left.length, i = 0;',
+      '    if (!this.playing && this.queued >= cushion) this.playing = true;',
+      '    while (this.playing && i < n && this.chunks.length) {',
+      '      var chunk = this.chunks[0], end = chunk.length >> 1;',
+      '      var count = Math.min(n - i, end - this.at);',
+      '      for (var k = 0, from = 2 * this.at; k < count; k++, from += 2) {',
+      '        left[i + k] = chunk[from] / 32768; right[i + k] = chunk[from + 1] / 32768;',
+      '      }',
+      '      i += count; this.at += count; this.skip(count);',
+      '      if (this.at >= end) { this.chunks.shift(); this.at = 0; }',
+      '    }',
+      '    if (i < n) {',
+      '      left.fill(0, i); if (right !== left) right.fill(0, i);',
+      '      if (this.playing) this.gaps++;',
+      '      this.playing = false;',
+      '    }',
+      // Tells the page now and then how far it has got (for its estimate
+      // of how far ahead the samples run).
+      '    if (++this.quanta % 32 === 0) this.port.postMessage([this.played, currentFrame + n, this.playing, this.gaps]);',
+      '    return true;',
+      '  }',
+      '}',
+      "registerProcessor('vermina-sound', VerminaSound);",
+    ].join('\n'),
+    startWorklet: function() {
+      var a = web.audio;
+      if (!a.audioWorklet || typeof AudioWorkletNode === 'undefined' || a.sampleRate !== 44100) return;
+      var url = URL.createObjectURL(new Blob([web.workletSource], {type: 'text/javascript'}));
+      a.audioWorklet.addModule(url).then(function() {
+        var node = new AudioWorkletNode(a, 'vermina-sound',
+                                        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2]});
+        node.port.onmessage = function(e) {
+          web.played = e.data[0];
+          web.playedAt = e.data[1];
+          web.playing = e.data[2];
+          web.gaps = e.data[3];
+        };
+        node.connect(a.destination);
+        web.node = node;
+      }).catch(function() {}).then(function() { URL.revokeObjectURL(url); });
+    },
+
+    // Each frame's samples as a buffer of their own, played right after
+    // those queued before. The newest sample was mixed for this moment; it
+    // is due a short, steady lead after it, so a sound started by a key is
+    // heard soon after. The queue runs on when its clock and ours agree
+    // within a few milliseconds (the audio clock moves in steps); when it
+    // falls behind (the page was busy) or runs too far ahead (a long first
+    // buffer, the clocks drifting apart), it starts again at the lead, the
+    // samples already late left out.
+    queueBuffer: function(frames, count, rate) {
+      var a = web.audio;
+      var lead = 0.03, slack = 0.025, now = a.currentTime;
+      var start = web.nextSoundTime, end = start + count / rate;
+      if (start < now + 0.003 || end > now + lead + slack) start = now + lead - count / rate;
+      var skip = 0;
+      if (start < now + 0.003) {
+        skip = Math.min(count, Math.ceil((now + 0.003 - start) * rate));
+        start = now + 0.003;
+      }
+      if (skip >= count) return;
+      var buffer = a.createBuffer(2, count - skip, rate);
+      var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+      var at = (frames >> 1) + 2 * skip;
+      for (var i = 0; i < count - skip; i++) {
+        left[i] = HEAP16[at + 2 * i] / 32768;
+        right[i] = HEAP16[at + 2 * i + 1] / 32768;
+      }
+      var source = a.createBufferSource();
+      source.buffer = buffer;
+      source.connect(a.destination);
+      source.start(start);
+      web.nextSoundTime = start + (count - skip) / rate;
+      web.ahead = (web.nextSoundTime - now) * 1000;
     },
   },
 
@@ -126,38 +243,25 @@ mergeInto(LibraryManager.library, {
     HEAP8.set(web.keys, snapshot);
   },
 
-  // Queues mixed stereo samples to play right after those queued before.
-  // The newest sample was mixed for this moment; it is due a short, steady
-  // lead after it, so a sound started by a key is heard soon after. The
-  // queue runs on when its clock and ours agree within a few milliseconds
-  // (the audio clock moves in steps); when it falls behind (the page was
-  // busy) or runs too far ahead (a long first buffer, the clocks drifting
-  // apart), it starts again at the lead, the samples already late left out.
+  // Hands mixed stereo samples (16-bit, interleaved) to the sound output.
+  // The player gets them as a message of their own each frame (a page
+  // served plainly cannot share memory with the audio thread).
   WebQueueSound__deps: ['$web'],
   WebQueueSound: function(frames, count, rate) {
     var a = web.audio;
     if (!a || a.state !== 'running' || count <= 0) return;
-    var lead = 0.03, slack = 0.025, now = a.currentTime;
-    var start = web.nextSoundTime, end = start + count / rate;
-    if (start < now + 0.003 || end > now + lead + slack) start = now + lead - count / rate;
-    var skip = 0;
-    if (start < now + 0.003) {
-      skip = Math.min(count, Math.ceil((now + 0.003 - start) * rate));
-      start = now + 0.003;
+    if (!web.node) {
+      web.queueBuffer(frames, count, rate);
+      return;
     }
-    if (skip >= count) return;
-    var buffer = a.createBuffer(2, count - skip, rate);
-    var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-    var at = (frames >> 1) + 2 * skip;
-    for (var i = 0; i < count - skip; i++) {
-      left[i] = HEAP16[at + 2 * i] / 32768;
-      right[i] = HEAP16[at + 2 * i + 1] / 32768;
-    }
-    var source = a.createBufferSource();
-    source.buffer = buffer;
-    source.connect(a.destination);
-    source.start(start);
-    web.nextSoundTime = start + (count - skip) / rate;
+    // A copy of the samples as they are; the player scales them.
+    var chunk = HEAP16.slice(frames >> 1, (frames >> 1) + 2 * count);
+    web.posted += count;
+    // The player's last report, moved on by the audio clock since.
+    var played = web.played;
+    if (web.playing) played += Math.max(0, Math.round(a.currentTime * rate) - web.playedAt);
+    web.ahead = Math.max(0, web.posted - played) / rate * 1000;
+    web.node.port.postMessage(chunk, [chunk.buffer]);
   },
 
   WebSeed: function() {
