@@ -12,6 +12,12 @@ unset(PKG_CONFIG_ARGN)
 get_target_property(sdl_libraries PkgConfig::SDL2 INTERFACE_LINK_LIBRARIES)
 list(FILTER sdl_libraries EXCLUDE REGEX "SDL2main")
 set_target_properties(PkgConfig::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES "${sdl_libraries}")
+# Nor may SDL's headers rename ours to SDL_main (sdl2.pc asks for
+# -Dmain=SDL_main): the start-up code would then call WinMain straight away,
+# past main, and every option on the command line would be ignored.
+get_target_property(sdl_options PkgConfig::SDL2 INTERFACE_COMPILE_OPTIONS)
+list(FILTER sdl_options EXCLUDE REGEX "^-Dmain=")
+set_target_properties(PkgConfig::SDL2 PROPERTIES INTERFACE_COMPILE_OPTIONS "${sdl_options}")
 
 add_library(PkgConfig::MPG123 INTERFACE IMPORTED)
 find_library(MPG123_IMPORT_LIBRARY NAMES libmpg123.dll.a REQUIRED

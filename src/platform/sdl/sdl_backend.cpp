@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "platform/core/backend.h"
+#include "platform/core/demo_hooks.h"
 #include "platform/core/host.h"
 #include "platform/core/mixer.h"
 #include "platform/core/raster.h"
@@ -350,7 +351,10 @@ int BackendPump() {
   if (audio_settled.load(std::memory_order_acquire)) AwaitAudio();
   // Full screen switches asked for since the last frame, taken as one.
   ApplyFullScreenWish();
-  if (!active && !closed) {
+  // Timing a demo is held by nothing: it shows nothing and plays no sound,
+  // and a window that never gets the focus (started by a script, with no
+  // window manager) must not stop it.
+  if (!active && !closed && !DemoTimed()) {
     AwaitAudio();
     // Held here while inactive or minimised, with every sound paused.
     if (audio) SDL_PauseAudioDevice(audio, 1);
