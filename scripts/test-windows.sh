@@ -3,7 +3,8 @@
 # headless test suite built for Windows in one program, then plays the
 # packed game from an empty folder as a player would, in a private Xvfb with
 # openbox: the title, Z to the menu, C saves, closing ends it with 0 and
-# writes nothing more; a second copy is refused.
+# writes nothing more; a second copy is refused; a demo timed and watched
+# ends as it does on Linux.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
@@ -254,4 +255,30 @@ wait_game 15
 [ "$(bytes_of "$game_dir/Money.dat")" = "32 0d 02 00" ] || fail "closing changed Money.dat"
 [ "$before" = "$(listing)" ] || fail "closing wrote to the game folder: $(diff <(echo "$before") <(listing))"
 echo "   played to a saved amount; closed with exit code 0"
+
+echo "== wine: the packed game times and watches a demo"
+# The pause-and-shop demo ends as its replay expects on Linux (the replay
+# test plays the same demo): the same frame count, money, level, lives and
+# last frame here.
+replay=$root/tests/replays/pause_shop.replay
+expected() { awk -v k="$1" '$1 == "expect" && $2 == k { print $3 }' "$replay"; }
+frames=$(expected frames)
+end_line="the demo ended at frame $frames (money $(expected money), level $(expected level), lives $(expected life_left), screen $(expected screen))"
+cp "$root/tests/replays/pause_shop.demo" "$game_dir/"
+for how in "--timedemo pause_shop.demo" "--play pause_shop.demo --quit-at-end"; do
+  # shellcheck disable=SC2086
+  (cd "$game_dir" && exec timeout 300 wine vermina.exe $how) >"$work/demo.out" 2>"$work/demo.err" &
+  game_pid=$!
+  start=$(date +%s)
+  wait_game 280
+  [ "$game_rc" = 0 ] || fail "vermina.exe $how: exit code $game_rc: $(tail -n 3 "$work/demo.err")"
+  grep -qF "$end_line" "$work/demo.err" ||
+    fail "vermina.exe $how: no \"$end_line\" on stderr: $(grep -v '^ALSA' "$work/demo.err" | tail -n 3)"
+  if [[ "$how" == --timedemo* ]]; then
+    grep -Eq "^timedemo pause_shop.demo: $frames frames in [0-9.]+ s, " "$work/demo.out" ||
+      fail "no timedemo figures on stdout: $(cat "$work/demo.out")"
+    sed 's/^/   /' "$work/demo.out"
+  fi
+  echo "   $how: ended as on Linux in $(($(date +%s) - start)) s"
+done
 echo "PASS (windows)"
