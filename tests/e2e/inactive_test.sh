@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # While another window has the focus the game is held: nothing moves and it
-# uses next to no processor time; with the focus back it carries on.
+# uses next to no processor time; with the focus back it carries on. A
+# timed demo is not held.
 . "$(dirname "$0")/lib.sh"
 start_display
 start_game
@@ -29,4 +30,16 @@ shoot "$WORK/r1.png"; sleep 0.3; shoot "$WORK/r2.png"
 "$CLOSER" "$WID"
 wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
+
+# Timing a demo is held by nothing: with the focus taken away while it runs
+# (the play-through takes seconds) it still plays to the end.
+cp "$ROOT/tests/replays/playthrough.demo" "$WORK/"
+start_game --timedemo playthrough.demo
+xdotool windowfocus --sync "$WID" 2>/dev/null || true
+sleep 0.3
+xdotool windowfocus --sync "$CLOCK_WID"
+kill -0 "$GAME_PID" 2>/dev/null || echo "note: the timedemo ended before the focus moved"
+wait_game 150
+[ "$GAME_RC" = 0 ] || fail "timedemo exit code $GAME_RC: $(tail -n 3 "$WORK/stderr.txt")"
+grep -q "the demo ended at frame 62303 " "$WORK/stderr.txt" || fail "the timedemo ended elsewhere: $(tail -n 3 "$WORK/stderr.txt")"
 echo PASS
