@@ -9,6 +9,11 @@ namespace fs = std::filesystem;
 
 using StartUpTest = PlatformTest;
 
+namespace {
+// A folder's name as the system spells it (a backslash on Windows).
+std::string InFolder(const std::string& folder, const char* name) { return (fs::path(folder) / name).string(); }
+}  // namespace
+
 TEST_F(StartUpTest, NoAssetFolderIsShownOnceNamingWhereItWasLookedFor) {
   // The repository's own folder holds both asset folders: nothing to show.
   EXPECT_TRUE(HeadlessProblemsShown().empty());
@@ -22,8 +27,8 @@ TEST_F(StartUpTest, NoAssetFolderIsShownOnceNamingWhereItWasLookedFor) {
   fs::current_path(old);
   ASSERT_EQ(HeadlessProblemsShown().size(), 1u);
   const std::string& text = HeadlessProblemsShown()[0];
-  EXPECT_NE(text.find(here + "/gazou"), std::string::npos) << text;
-  EXPECT_NE(text.find(here + "/music"), std::string::npos) << text;
+  EXPECT_NE(text.find(InFolder(here, "gazou")), std::string::npos) << text;
+  EXPECT_NE(text.find(InFolder(here, "music")), std::string::npos) << text;
   EXPECT_EQ(text.find("font"), std::string::npos) << text;
   // Shown at start only, not again at every frame.
   PumpMessages();
@@ -45,9 +50,9 @@ TEST_F(StartUpTest, AFolderMissingAloneIsShownAlone) {
     ASSERT_EQ(StartPlatform(), 0);
     ASSERT_EQ(HeadlessProblemsShown().size(), 1u) << present;
     const std::string& text = HeadlessProblemsShown()[0];
-    const std::string missing = std::string(present) == "music" ? "/gazou" : "/music";
-    EXPECT_NE(text.find(here + missing), std::string::npos) << text;
-    EXPECT_EQ(text.find(here + "/" + present), std::string::npos) << text;
+    const char* missing = std::string(present) == "music" ? "gazou" : "music";
+    EXPECT_NE(text.find(InFolder(here, missing)), std::string::npos) << text;
+    EXPECT_EQ(text.find(InFolder(here, present)), std::string::npos) << text;
   }
   fs::current_path(old);
 }
