@@ -39,7 +39,8 @@ xdotool windowfocus --sync "$WID" 2>/dev/null || true
 sleep 0.3
 xdotool windowfocus --sync "$CLOCK_WID"
 kill -0 "$GAME_PID" 2>/dev/null || echo "note: the timedemo ended before the focus moved"
-wait_game 150
+# A sanitizer build takes minutes over it on a busy machine.
+wait_game 600
 [ "$GAME_RC" = 0 ] || fail "timedemo exit code $GAME_RC: $(tail -n 3 "$WORK/stderr.txt")"
 grep -q "the demo ended at frame 62303 " "$WORK/stderr.txt" || fail "the timedemo ended elsewhere: $(tail -n 3 "$WORK/stderr.txt")"
 echo PASS
