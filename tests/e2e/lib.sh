@@ -19,18 +19,13 @@ after_s() { awk -v now="$(now)" -v s="$1" 'BEGIN { printf "%.3f", now + s }'; }
 TEST_LIMIT=${TEST_LIMIT:-220}
 trap 'exit 1' TERM INT HUP
 
-start_display() {
+# Starts an X server of the test's own and waits for its display number
+# as long as it lives: sets XVFB_PID and DISPLAY.
+start_xvfb() {
   local fd_file deadline
   fd_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>/dev/null &
   XVFB_PID=$!
-  WORK=$(mktemp -d)
-  trap 'stop_all' EXIT
-  # The test's own children are stopped too: the shell takes its TERM only
-  # once the command in the foreground has ended.
-  setsid bash -c 'sleep "$1"; echo "FAIL: the test took more than $1 s" >&2
-    kill -TERM "$2"; pkill -TERM -P "$2"' _ "$TEST_LIMIT" "$$" &
-  WATCHDOG_PID=$!
   deadline=$(after_s 60)
   until [ -s "$fd_file" ]; do
     kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at start"
@@ -39,6 +34,17 @@ start_display() {
   done
   export DISPLAY=":$(cat "$fd_file")"
   rm -f "$fd_file"
+}
+
+start_display() {
+  WORK=$(mktemp -d)
+  trap 'stop_all' EXIT
+  # The test's own children are stopped too: the shell takes its TERM only
+  # once the command in the foreground has ended.
+  setsid bash -c 'sleep "$1"; echo "FAIL: the test took more than $1 s" >&2
+    kill -TERM "$2"; pkill -TERM -P "$2"' _ "$TEST_LIMIT" "$$" &
+  WATCHDOG_PID=$!
+  start_xvfb
   cp -r "$ROOT/gazou" "$ROOT/music" "$WORK/" 2>/dev/null || true
   # A game started outside a game folder works in the player's data folder:
   # keep that inside the test's own folder, away from the real home.

@@ -10,13 +10,7 @@ start_display
 new_display() {
   kill "$XVFB_PID" 2>/dev/null
   wait "$XVFB_PID" 2>/dev/null
-  local fd_file
-  fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
-  export DISPLAY=":$(cat "$fd_file")"
-  rm -f "$fd_file"
+  start_xvfb
 }
 
 # Kills the X server under the running game and checks how the game ends.
