@@ -310,3 +310,92 @@ TEST_F(SoundTest, StoppedOrReplacedSoundsFadeOutInsteadOfClicking) {
     HeadlessTakeAudio();
   }
 }
+
+// Music the browser downloads behind the title may be asked for before it
+// is there. Its load gives a handle at once; a play asked for meanwhile
+// counts as playing and starts when the file arrives (a stop cancels it);
+// nothing is reported missing.
+TEST_F(SoundTest, ASoundStillOnItsWayStartsWhenItArrives) {
+  const std::string late = (folder_ / "late.mp3").string(), stopped = (folder_ / "stopped.mp3").string();
+  HeadlessAssetComing(late, true);
+  HeadlessAssetComing(stopped, true);
+  ::testing::internal::CaptureStderr();
+  const int clip = LoadClip(late.c_str(), 3, -1), other = LoadClip(stopped.c_str(), 3, -1);
+  ASSERT_GE(clip, 0);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(SetClipVolume(127, clip), 0);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+  EXPECT_EQ(PlayClip(clip, kPlayLoop, 1), 0);
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  EXPECT_EQ(PlayClip(other, kPlayLoop, 1), 0);
+  EXPECT_EQ(StopClip(other), 0);
+  EXPECT_EQ(IsClipPlaying(other), 0);
+
+  HeadlessCaptureAudio(true);
+  for (int frame = 0; frame < 10; ++frame) PumpMessages(), PresentFrame();
+  // Written, but not yet handed over: still on its way.
+  WriteMp3("late.mp3", 300, 0.8);
+  WriteMp3("stopped.mp3", 300, 0.8);
+  for (int frame = 0; frame < 5; ++frame) PumpMessages(), PresentFrame();
+  EXPECT_LT(Peak(HeadlessTakeAudio(), 0, 250), 0.001);
+  HeadlessAssetComing(late, false);
+  HeadlessAssetComing(stopped, false);
+  PumpMessages();
+  HeadlessAdvanceMs(1000);
+  const std::vector<int16_t> s = HeadlessTakeAudio();
+  // The same file, there from the start, played at the same volume.
+  const int here = LoadClip(WriteMp3("here.mp3", 300, 0.8).c_str(), 3, -1);
+  SetClipVolume(127, here);
+  StopClip(clip);
+  HeadlessAdvanceMs(50);
+  HeadlessTakeAudio();
+  PlayClip(here, kPlayBackground, 1);
+  HeadlessAdvanceMs(300);
+  const double expected = Peak(HeadlessTakeAudio(), 50, 250);
+  ASSERT_GT(expected, 0.4);
+  EXPECT_NEAR(Peak(s, 50, 250), expected, 0.005) << "at its volume, from the start";
+  EXPECT_NEAR(Peak(s, 650, 850), expected, 0.005) << "looping";
+  PlayClip(clip, kPlayLoop, 1);
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  EXPECT_EQ(IsClipPlaying(other), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// The alarm and the clear jingle hold the game until they have played. One
+// still on its way holds it until it has come and played to its end; one
+// that will never come (its download failed) holds it no longer and from
+// then on is a missing sound.
+TEST_F(SoundTest, AWaitPlayOfASoundOnItsWayWaitsForItAndThenForItsLength) {
+  const std::string late = (folder_ / "alarm.mp3").string();
+  HeadlessAssetComing(late, true);
+  const int clip = LoadClip(late.c_str(), 3, -1);
+  ASSERT_GE(clip, 0);
+  int pumps = 0;
+  HeadlessOnPump([&] {
+    if (++pumps == 200) {
+      WriteMp3("alarm.mp3", 500);
+      HeadlessAssetComing(late, false);
+    }
+  });
+  Tick before = NowMs();
+  EXPECT_EQ(PlayClip(clip, kPlayWait, 1), 0);
+  EXPECT_NEAR(NowMs() - before, 199 + 500, 5);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+
+  const std::string lost = (folder_ / "lost.mp3").string();
+  HeadlessAssetComing(lost, true);
+  const int never = LoadClip(lost.c_str(), 3, -1);
+  ASSERT_GE(never, 0);
+  pumps = 0;
+  HeadlessOnPump([&] {
+    if (++pumps == 100) HeadlessAssetComing(lost, false);
+  });
+  ::testing::internal::CaptureStderr();
+  before = NowMs();
+  PlayClip(never, kPlayWait, 1);
+  EXPECT_NEAR(NowMs() - before, 99, 3);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("lost.mp3: missing"), std::string::npos);
+  EXPECT_EQ(PlayClip(never, kPlayWait, 1), -1);
+  EXPECT_EQ(IsClipPlaying(never), -1);
+  EXPECT_EQ(SetClipVolume(10, never), -1);
+}

@@ -61,6 +61,8 @@ bool ReadAssetFile(const char* path, size_t max_bytes, std::vector<uint8_t>& byt
   return false;
 }
 
+bool AssetComing(const char* path) { return BackendAssetComing(OnThisSystem(path).c_str()); }
+
 void ReportUnusableAsset(const char* path, const char* why) {
   const std::string problem = std::string(why) + ", left out";
   Report(OnThisSystem(path), problem.c_str());

@@ -9,6 +9,10 @@
 
 // Reads the whole asset file if it is a plain file of at most max_bytes.
 bool ReadAssetFile(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes);
+// Whether the file is not there yet but on its way (the browser downloads
+// the music needed later behind the title): a load then waits for it
+// rather than counting it missing.
+bool AssetComing(const char* path);
 // A file that was read but holds nothing usable: why says what it lacks.
 void ReportUnusableAsset(const char* path, const char* why);
 // After the start-up loads: when not one asset file was there, names the

@@ -43,6 +43,11 @@ void BackendSleepMs(int ms);
 uint64_t BackendSeed();
 // Whether assets are decoded ahead on a second thread at start.
 bool BackendPrefetches();
+// An asset file (named as on this system) that is not there yet but on its
+// way: the browser downloads the music needed later behind the title. True
+// until the file is in place, or will never come. Native systems have every
+// file at once.
+bool BackendAssetComing(const char* name);
 
 // Audio: the mixer runs inside the backend's audio callback (or on demand
 // in tests); these guard the mixer's state from the game thread.

@@ -11,5 +11,10 @@ void MixAudio(int16_t* out, int frames);
 void AdvanceAudio(int64_t frames);
 // Loudness law: amplitude factor for a volume 0..255.
 double VolumeFactor(int volume);
+// Sounds whose files were still on their way when loaded: each one now in
+// place is made ready and the plays asked for meanwhile start; one that
+// will never come is from then on a missing sound. Once per frame, and
+// while a wait play waits.
+void CompleteArrivedClips();
 // Frees every clip (at StopPlatform).
 void ReleaseClips();

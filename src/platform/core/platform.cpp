@@ -140,7 +140,9 @@ int PumpMessages() {
   // The frame loop begins once start-up has loaded everything.
   ReportIfNoAssetFound();
   StopPrefetch();
-  return DemoPump(BackendPump());
+  const int pumped = BackendPump();
+  CompleteArrivedClips();
+  return DemoPump(pumped);
 }
 
 int PresentFrame() {

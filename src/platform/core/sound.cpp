@@ -37,9 +37,16 @@ struct Clip {
   int volume = 255;
   int last = -1;  // instance used last
   std::vector<Instance> instances;
+  // A file still on its way when loaded: the clip holds no sound yet, and
+  // the plays asked for meanwhile (their modes, as many as it has
+  // instances, the latest kept) start when it arrives.
+  std::string coming;
+  std::vector<int> asked;
+  bool never_came = false;  // from then on it is a missing sound
 };
 
 std::vector<Clip> clips;
+int clips_coming = 0;
 
 struct AudioLock {
   AudioLock() { BackendLockAudio(); }
@@ -47,7 +54,7 @@ struct AudioLock {
 };
 
 Clip* FindClip(int handle) {
-  if (handle < 0 || size_t(handle) >= clips.size()) return nullptr;
+  if (handle < 0 || size_t(handle) >= clips.size() || clips[size_t(handle)].never_came) return nullptr;
   return &clips[size_t(handle)];
 }
 
@@ -179,16 +186,17 @@ void MixAudio(int16_t* out, int frames) {
 void ReleaseClips() {
   AudioLock lock;
   clips.clear();
+  clips_coming = 0;
 }
 
-int LoadClip(const char* path, int instances, int /*option*/) {
+namespace {
+// Reads and makes ready the sound of a clip whose instances are made;
+// false, with the problem told, when it cannot be used.
+bool FillClip(const char* path, Clip& clip) {
   std::vector<uint8_t> bytes;
-  if (!ReadAssetFile(path, kMaxSoundFileBytes, bytes)) return -1;
+  if (!ReadAssetFile(path, kMaxSoundFileBytes, bytes)) return false;
   PreparedSound sound;
   if (!TakePrefetchedSound(path, bytes, sound)) sound = PrepareSound(bytes.data(), bytes.size(), BackendAudioRate());
-  Clip clip;
-  clip.instances.resize(size_t(std::max(1, instances)));
-  for (Instance& in : clip.instances) in.tail.assign(FadeFrames() * 2, 0);
   clip.length = sound.frames;
   if (sound.result == Decoded::kOk && sound.streamed) {
     // Music: only the file is kept, and a decoder for each instance.
@@ -202,15 +210,73 @@ int LoadClip(const char* path, int instances, int /*option*/) {
   }
   if (sound.result == Decoded::kTooLarge) {
     ReportUnusableAsset(path, ("longer than " + std::to_string(kMaxSoundSeconds) + " s").c_str());
-    return -1;
+    return false;
   }
   if (sound.result != Decoded::kOk) {
     ReportUnusableAsset(path, "not an MP3 sound");
-    return -1;
+    return false;
   }
+  return true;
+}
+
+Clip EmptyClip(int instances) {
+  Clip clip;
+  clip.instances.resize(size_t(std::max(1, instances)));
+  for (Instance& in : clip.instances) in.tail.assign(FadeFrames() * 2, 0);
+  return clip;
+}
+
+// Starts one play on the clip's next instance, from the beginning. The
+// caller holds the audio lock.
+void StartPlay(Clip& clip, int mode) {
+  clip.last = (clip.last + 1) % int(clip.instances.size());
+  Instance& in = clip.instances[size_t(clip.last)];
+  FadeOut(clip, in);  // a play still going on there is cut off
+  in.playing = true;
+  in.loop = mode == kPlayLoop;
+  if (in.stream && in.frame != 0) RewindMp3Stream(in.stream.get());
+  in.frame = 0;
+  in.gain = Gain(clip.volume);
+}
+}  // namespace
+
+int LoadClip(const char* path, int instances, int /*option*/) {
+  Clip clip = EmptyClip(instances);
+  if (AssetComing(path)) {
+    // Made ready when it arrives; until then it plays nothing.
+    clip.coming = path;
+    AudioLock lock;
+    clips.push_back(std::move(clip));
+    ++clips_coming;
+    return int(clips.size()) - 1;
+  }
+  if (!FillClip(path, clip)) return -1;
   AudioLock lock;
   clips.push_back(std::move(clip));
   return int(clips.size()) - 1;
+}
+
+void CompleteArrivedClips() {
+  if (clips_coming == 0) return;
+  for (size_t i = 0; i < clips.size(); ++i) {
+    if (clips[i].coming.empty() || AssetComing(clips[i].coming.c_str())) continue;
+    // Read and decoded outside the lock, while the others play on.
+    Clip ready = EmptyClip(int(clips[i].instances.size()));
+    const bool usable = FillClip(clips[i].coming.c_str(), ready);
+    AudioLock lock;
+    Clip& clip = clips[i];
+    --clips_coming;
+    if (!usable) {
+      clip.coming.clear();
+      clip.asked.clear();
+      clip.never_came = true;
+      continue;
+    }
+    ready.volume = clip.volume;
+    const std::vector<int> asked = std::move(clip.asked);
+    clip = std::move(ready);
+    for (int mode : asked) StartPlay(clip, mode);
+  }
 }
 
 int SetClipVolume(int volume, int handle) {
@@ -229,19 +295,21 @@ int PlayClip(int handle, int mode, int /*from_start*/) {
     AudioLock lock;
     Clip* clip = FindClip(handle);
     if (!clip) return -1;
-    clip->last = (clip->last + 1) % int(clip->instances.size());
-    Instance& in = clip->instances[size_t(clip->last)];
-    FadeOut(*clip, in);  // a play still going on there is cut off
-    in.playing = true;
-    in.loop = mode == kPlayLoop;
-    if (in.stream && in.frame != 0) RewindMp3Stream(in.stream.get());
-    in.frame = 0;
-    in.gain = Gain(clip->volume);
+    if (!clip->coming.empty()) {
+      // Starts when its file arrives; a fourth start before then replaces
+      // the oldest, as it would cut off the oldest play.
+      if (clip->asked.size() >= clip->instances.size()) clip->asked.erase(clip->asked.begin());
+      clip->asked.push_back(mode);
+    } else {
+      StartPlay(*clip, mode);
+    }
   }
   if (mode != kPlayWait) return 0;
-  // Hold the game until the sound ends, keeping the window responsive.
+  // Hold the game until the sound ends (a sound on its way: until it has
+  // come and played, or will never come), keeping the window responsive.
   for (;;) {
     if (BackendPump() != 0) return 0;
+    CompleteArrivedClips();
     if (IsClipPlaying(handle) != 1) return 0;
     BackendSleepMs(1);
   }
@@ -251,6 +319,7 @@ int StopClip(int handle) {
   AudioLock lock;
   Clip* clip = FindClip(handle);
   if (!clip) return -1;
+  clip->asked.clear();
   for (Instance& in : clip->instances) FadeOut(*clip, in);
   return 0;
 }
@@ -259,6 +328,8 @@ int IsClipPlaying(int handle) {
   AudioLock lock;
   Clip* clip = FindClip(handle);
   if (!clip) return -1;
+  // A play asked for while the file is on its way counts as playing.
+  if (!clip->asked.empty()) return 1;
   for (const Instance& in : clip->instances)
     if (in.playing) return 1;
   return 0;

@@ -18,6 +18,11 @@ const std::vector<std::string>& HeadlessProblemsShown();
 // Decoding assets ahead at StartPlatform, as the game does (off after a
 // reset: the tests' loads then always decode for themselves).
 void HeadlessPrefetch(bool on);
+// Asset files on their way, as the browser's late downloads are: a file
+// named here (as the platform names it on this system) is coming until
+// the test says it is no longer (after writing it, or to have it never
+// come). None after a reset.
+void HeadlessAssetComing(const std::string& name, bool coming);
 
 // Clock: PresentFrame advances it by one frame of frame_us microseconds
 // (16667 = 60 Hz, so frames alternate 16 and 17 ms); sleeps advance it too.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/core/backend.h"
@@ -26,6 +27,7 @@ bool closed = false;
 bool fail_start = false;
 std::vector<std::string> problems_shown;
 bool prefetch = false;
+std::set<std::string> coming;
 bool capture = false;
 signed char keys[256];
 uint32_t presented[kScreenW * kScreenH];
@@ -64,6 +66,7 @@ void HeadlessReset() {
   fail_start = false;
   problems_shown.clear();
   prefetch = false;
+  coming.clear();
   capture = false;
   captured.clear();
   pump_hook = nullptr;
@@ -76,6 +79,11 @@ void HeadlessFailStart(bool fail) { fail_start = fail; }
 const std::vector<std::string>& HeadlessProblemsShown() { return problems_shown; }
 void HeadlessPrefetch(bool on) { prefetch = on; }
 bool BackendPrefetches() { return prefetch; }
+void HeadlessAssetComing(const std::string& name, bool on) {
+  if (on) coming.insert(name);
+  else coming.erase(name);
+}
+bool BackendAssetComing(const char* name) { return name && coming.count(name) > 0; }
 void HeadlessSetFrameMicros(int64_t us) { frame_us = us; }
 void HeadlessAdvanceMs(int64_t ms) { Advance(ms * 1000); }
 int64_t HeadlessElapsedMs() { return clock_us / 1000; }

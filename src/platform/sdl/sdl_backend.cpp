@@ -410,6 +410,8 @@ int BackendAudioRate() { return kRate; }
 
 bool BackendPrefetches() { return true; }
 
+bool BackendAssetComing(const char*) { return false; }
+
 void BackendLockAudio() {
   mixer_lock.lock();
   if (audio_settled.load(std::memory_order_acquire) && !audio && window) MixSilentlyToNow();
