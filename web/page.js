@@ -17,12 +17,13 @@
   }
 
   // --- The status line ------------------------------------------------
+  // A message stays 15 s, or until the next (a lasting one until then).
   var statusTimer = 0;
-  function Say(text) {
+  function Say(text, lasting) {
     var line = $('status-line');
     line.textContent = text;
     clearTimeout(statusTimer);
-    statusTimer = setTimeout(function () { line.textContent = ''; }, 15000);
+    if (!lasting) statusTimer = setTimeout(function () { line.textContent = ''; }, 15000);
     Layout();
   }
 
@@ -80,6 +81,80 @@
     return new Response(stream).arrayBuffer().catch(function () { throw FileFailed(name); });
   }
 
+  // --- The music that comes behind the title ---------------------------
+  // Downloaded one file after another, in the order the game needs them,
+  // once the game's own files are in; each is handed to the game whole.
+  // The game waits for a file still on its way (the menu's music starts
+  // when it arrives); one that cannot be had after a few tries is said
+  // plainly, and the game plays on without it.
+  var late = Object.keys(site).filter(function (n) { return site[n].late; });
+  var lateDone = 0, lateTotal = 0, lateShown = '', lateSaidAt = 0;
+  late.forEach(function (n) { lateTotal += site[n].size; });
+
+  // The progress goes in the status line while the download is slow
+  // enough to be seen, and never over another message.
+  function ShowLateProgress(extra, finished) {
+    var line = $('status-line');
+    if (line.textContent && line.textContent !== lateShown) return;
+    if (finished) {
+      if (lateShown && line.textContent === lateShown) Say('');
+      lateShown = '';
+      return;
+    }
+    var now = Date.now();
+    if (now - lateSaidAt < 250) return;
+    lateSaidAt = now;
+    lateShown = '音楽を読み込み中… ' + MB(lateDone + extra) + ' / ' + MB(lateTotal) + ' MB';
+    Say(lateShown, true);
+  }
+
+  function FetchLate(name, tries) {
+    return fetch(Url(name)).then(function (response) {
+      if (!response.ok || !response.body) throw FileFailed(name);
+      var reader = response.body.getReader(), parts = [], got = 0;
+      return (function Read() {
+        return reader.read().then(function (part) {
+          if (part.done) return parts;
+          parts.push(part.value);
+          got += part.value.length;
+          ShowLateProgress(got);
+          return Read();
+        });
+      })().then(function (list) {
+        var bytes = new Uint8Array(got), at = 0;
+        list.forEach(function (p) { bytes.set(p, at); at += p.length; });
+        return bytes;
+      });
+    }).catch(function () {
+      if (tries <= 1) throw FileFailed(name);
+      return new Promise(function (again) { setTimeout(again, 2000); }).then(function () {
+        return FetchLate(name, tries - 1);
+      });
+    });
+  }
+
+  function LoadLate() {
+    var lost = [];
+    return late.reduce(function (before, name) {
+      return before.then(function () {
+        return FetchLate(name, 3).then(function (bytes) {
+          Module.lateFileArrived('/' + name, bytes);
+        }, function () {
+          lost.push(name.replace(/^.*\//, ''));
+          Module.lateFileLost('/' + name);
+        }).then(function () {
+          lateDone += site[name].size;
+        });
+      });
+    }, Promise.resolve()).then(function () {
+      ShowLateProgress(0, true);
+      if (lost.length) {
+        Say('音楽のファイル（' + lost.join('、') + '）を読み込めませんでした。その音楽なしで続きます。' +
+            '通信を確かめて、ページを再読み込みしてください。', true);
+      }
+    });
+  }
+
   function Start() {
     if (typeof WebAssembly !== 'object' || !window.fetch || !window.ReadableStream) {
       Fail('このブラウザではゲームを動かせません。\n' +
@@ -104,31 +179,41 @@
       return Whole('vermina.js', s).then(function (b) { return new TextDecoder().decode(b); });
     });
     compiled.catch(Failed);
-    Promise.all([code, data]).then(function (both) {
-      var files = both[1];
-      window.Module = {
-        canvas: screen,
-        pageKeys: [],
-        locateFile: Url,
-        getPreloadedPackage: function () { var d = files; files = null; return d; },
-        instantiateWasm: function (imports, receive) {
-          compiled.then(function (module) {
-            return WebAssembly.instantiate(module, imports).then(function (instance) {
-              receive(instance, module);
-            });
-          }).catch(Failed);
-          return {};
-        },
-        onRuntimeInitialized: function () {
-          loading.classList.add('done');
-          KeepForOffline();
-        },
-        onAbort: function () { Fail('ゲームが止まりました。ページを再読み込みしてください。'); },
-      };
-      var script = document.createElement('script');
-      script.textContent = both[0];
-      document.body.appendChild(script);
-    }).catch(Failed);
+    var ran;
+    var running = new Promise(function (resolve) { ran = resolve; });
+    var begun = Promise.all([code, data]).then(function (both) { StartGame(both[0], both[1], compiled, ran); });
+    begun.catch(Failed);
+    // The late music starts downloading once the game's own files are in,
+    // and the page keeps everything for offline play once it is all here.
+    var lateIn = Promise.all([compiled, begun]).then(LoadLate);
+    Promise.all([lateIn, running]).then(KeepForOffline, function () {});
+  }
+
+  function StartGame(code, files, compiled, ran) {
+    window.Module = {
+      canvas: screen,
+      pageKeys: [],
+      // Where the game finds the late music, on its way until it arrives.
+      lateFiles: late.map(function (name) { return '/' + name; }),
+      locateFile: Url,
+      getPreloadedPackage: function () { var d = files; files = null; return d; },
+      instantiateWasm: function (imports, receive) {
+        compiled.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            receive(instance, module);
+          });
+        }).catch(Failed);
+        return {};
+      },
+      onRuntimeInitialized: function () {
+        loading.classList.add('done');
+        ran();
+      },
+      onAbort: function () { Fail('ゲームが止まりました。ページを再読み込みしてください。'); },
+    };
+    var script = document.createElement('script');
+    script.textContent = code;
+    document.body.appendChild(script);
   }
 
   // --- Fitting the game to the window -----------------------------------

@@ -2,14 +2,24 @@
 # every file's content hash where the page and its service worker need it:
 # the page asks for each file by its hash, and the worker's version is made
 # from all of them, so every new build is cached whole and on its own.
-#   cmake -DWEB=web/ -DICONS=data/icons/hicolor -DSITE=site/ -P site.cmake
+# The music the page downloads behind the title (LATE, in the order the
+# game needs it) goes beside them as files of its own, marked late.
+#   cmake -DWEB=web/ -DICONS=data/icons/hicolor -DSITE=site/ -DMUSIC=music/ -DLATE=a.mp3,b.mp3
+#         -P site.cmake
 cmake_policy(SET CMP0057 NEW)
 file(COPY ${WEB}/page.js ${WEB}/page.css ${WEB}/demo.js ${WEB}/manifest.webmanifest DESTINATION ${SITE})
+string(REPLACE "," ";" late_names "${LATE}")
+set(late "")
+file(REMOVE_RECURSE ${SITE}/music)
+foreach(name ${late_names})
+  file(COPY ${MUSIC}/${name} DESTINATION ${SITE}/music)
+  list(APPEND late music/${name})
+endforeach()
 foreach(size 32 128 256)
   configure_file(${ICONS}/${size}x${size}/apps/net.verminasaga.VerminaSaga.png ${SITE}/icon-${size}.png COPYONLY)
 endforeach()
 
-set(versioned page.js page.css demo.js vermina.js vermina.wasm vermina.data)
+set(versioned page.js page.css demo.js vermina.js vermina.wasm vermina.data ${late})
 set(plain manifest.webmanifest icon-32.png icon-128.png icon-256.png)
 set(page_files "")
 set(worker_files "")
@@ -17,7 +27,10 @@ foreach(name ${versioned} ${plain})
   file(SHA256 ${SITE}/${name} hash)
   file(SIZE ${SITE}/${name} size)
   set(hash_${name} ${hash})
-  if(name IN_LIST versioned)
+  if(name IN_LIST late)
+    string(APPEND page_files "\"${name}\":{\"v\":\"${hash}\",\"size\":${size},\"late\":true},")
+    string(APPEND worker_files "{\"url\":\"${name}?v=${hash}\",\"hash\":\"${hash}\"},")
+  elseif(name IN_LIST versioned)
     string(APPEND page_files "\"${name}\":{\"v\":\"${hash}\",\"size\":${size}},")
     string(APPEND worker_files "{\"url\":\"${name}?v=${hash}\",\"hash\":\"${hash}\"},")
   else()

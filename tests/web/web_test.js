@@ -34,12 +34,15 @@ function check(ok, what, detail) {
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.css': 'text/css',
                '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
-// Serves a site folder; `how` can leave files out (missing: names) or send
-// the game's data slowly (slow: true), to watch the progress bar.
+// Serves a site folder; `how` can leave files out (missing: names), send
+// the game's data slowly (slow: true), to watch the progress bar, or hold
+// back the music the page downloads behind the title until a promise
+// settles (hold).
 async function Serve(dir, how = {}, port = 0) {
   const sockets = new Set();
-  const server = http.createServer((req, res) => {
+  const server = http.createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (how.hold && name.startsWith('/music/')) await how.hold;
     const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
     if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory() ||
         (how.missing || []).includes(path.basename(file))) {
@@ -391,7 +394,7 @@ async function PageChecks(browser, url, site) {
     await sleep(50);
   }
   const bar = await watching.$eval('#loading-bar', (e) => [e.value, e.max]);
-  check(/^読み込み中… [0-9.]+ \/ 4\.[0-9] MB$/.test(seen) && bar[0] > 0 && bar[0] < bar[1],
+  check(/^読み込み中… [0-9.]+ \/ 1\.[0-9] MB$/.test(seen) && bar[0] > 0 && bar[0] < bar[1],
         'a progress bar counts the download', `${seen} ${bar}`);
   await WaitForGame(watching);
   await watching.close();
@@ -731,9 +734,84 @@ function ChangedBuild(site) {
   fs.cpSync(path.join(__dirname, '../../web'), web, {recursive: true});
   fs.cpSync(site, out, {recursive: true});
   fs.appendFileSync(path.join(web, 'page.js'), '// a newer build\n');
+  // The late music as the build under test has it, in its order.
+  const files = JSON.parse(fs.readFileSync(path.join(site, 'index.html'), 'utf8')
+    .match(/<script type="application\/json" id="site-files">(.*?)<\/script>/)[1]);
+  const late = Object.keys(files).filter((n) => files[n].late).map((n) => path.basename(n));
   execFileSync('cmake', [`-DWEB=${web}`, `-DICONS=${path.join(__dirname, '../../data/icons/hicolor')}`,
-                         `-DSITE=${out}`, '-P', path.join(web, 'site.cmake')]);
+                         `-DSITE=${out}`, `-DMUSIC=${path.join(__dirname, '../../music')}`,
+                         `-DLATE=${late.join(',')}`, '-P', path.join(web, 'site.cmake')]);
   return {dir, site: out};
+}
+
+// How loud the page is: everything it sends to the speakers passes a meter,
+// read every 50 ms into window.levels as [time, peak].
+function Meter() {
+  window.levels = [];
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (!(target instanceof AudioDestinationNode)) return connect.call(this, target, ...rest);
+    const context = this.context;
+    if (!context.meter) {
+      context.meter = context.createAnalyser();
+      context.meter.fftSize = 2048;
+      connect.call(context.meter, target);
+      const samples = new Float32Array(2048);
+      setInterval(() => {
+        context.meter.getFloatTimeDomainData(samples);
+        let peak = 0;
+        for (const x of samples) peak = Math.max(peak, Math.abs(x));
+        window.levels.push([performance.now(), peak]);
+      }, 50);
+    }
+    return connect.call(this, context.meter, ...rest);
+  };
+}
+const Loudest = (page, ms) => page.evaluate((ms) => {
+  const from = performance.now() - ms;
+  return Math.max(0, ...window.levels.filter(([t]) => t >= from).map(([, p]) => p));
+}, ms);
+
+// The music needed after the title comes behind it: the title runs while
+// that music is still on its way, the menu's music starts once it arrives,
+// and music that cannot be had is said plainly while the game plays on.
+async function LateMusicChecks(browser, site) {
+  let release;
+  const held = new Promise((r) => { release = r; });
+  const server = await Serve(site, {hold: held});
+  const page = await NewPage(browser);
+  await page.evaluateOnNewDocument(Meter);
+  await page.goto(server.url);
+  await WaitForGame(page);
+  check(await page.evaluate(() => Object.keys(LateFiles.coming).length) === 7,
+        'the title shows while the music after it is still on its way');
+  await Tap(page, 'z');
+  await ExpectScreen(page, 'menu');
+  await sleep(1000);
+  const waiting = await Loudest(page, 700);
+  release();
+  const started = await WaitFor(page, () => window.levels.slice(-4).some(([, p]) => p > 0.05), null,
+                                'the menu music starts once it arrives', 20000);
+  check(waiting < 0.005 && started, 'the menu silent while its music is on its way, playing once it arrives',
+        `peak ${waiting.toFixed(4)} while waiting`);
+  check(!/読み込めませんでした/.test(await StatusLine(page)), 'late music that arrives is no error',
+        await StatusLine(page));
+  await page.close();
+  await server.stop();
+
+  const broken = await Serve(site, {missing: ['menu1.mp3']});
+  const lost = await NewPage(browser);
+  await lost.goto(broken.url);
+  await WaitForGame(lost);
+  await WaitFor(lost, () => /menu1\.mp3/.test(document.getElementById('status-line').textContent), null,
+                'a late music file that cannot be had is said', 30000);
+  const said = await StatusLine(lost);
+  await Tap(lost, 'z');
+  await ExpectScreen(lost, 'menu');
+  check(/menu1\.mp3.*読み込めませんでした/.test(said), 'a lost music file is said plainly and the game plays on',
+        said);
+  await lost.close();
+  await broken.stop();
 }
 
 async function main() {
@@ -750,6 +828,7 @@ async function main() {
       await PageChecks(browser, server.url, site);
       await GamepadChecks(browser, server.url);
       if (kind === 'chromium') await ScalingChecks(browser, server.url);
+      if (kind === 'chromium') await LateMusicChecks(browser, site);
     } finally {
       await Close(browser);
     }
