@@ -88,23 +88,25 @@
   // when it arrives); one that cannot be had after a few tries is said
   // plainly, and the game plays on without it.
   var late = Object.keys(site).filter(function (n) { return site[n].late; });
-  var lateDone = 0, lateTotal = 0, lateShown = '', lateSaidAt = 0;
+  var lateDone = 0, lateGot = 0, lateTotal = 0, lateShown = '', lateSaidAt = 0, lateOver = false;
   late.forEach(function (n) { lateTotal += site[n].size; });
 
-  // The progress goes in the status line while the download is slow
-  // enough to be seen, and never over another message.
-  function ShowLateProgress(extra, finished) {
+  // The progress goes in the status line only when the download is slow
+  // enough for a player to wonder (still going a few seconds after the
+  // title came up), and never over another message.
+  var lateSlow = false;
+  function ShowLateProgress() {
     var line = $('status-line');
-    if (line.textContent && line.textContent !== lateShown) return;
-    if (finished) {
-      if (lateShown && line.textContent === lateShown) Say('');
+    if (!lateSlow || (line.textContent && line.textContent !== lateShown)) return;
+    if (lateOver) {
+      if (lateShown) Say('');
       lateShown = '';
       return;
     }
     var now = Date.now();
     if (now - lateSaidAt < 250) return;
     lateSaidAt = now;
-    lateShown = '音楽を読み込み中… ' + MB(lateDone + extra) + ' / ' + MB(lateTotal) + ' MB';
+    lateShown = '音楽を読み込み中… ' + MB(lateDone + lateGot) + ' / ' + MB(lateTotal) + ' MB';
     Say(lateShown, true);
   }
 
@@ -112,12 +114,14 @@
     return fetch(Url(name)).then(function (response) {
       if (!response.ok || !response.body) throw FileFailed(name);
       var reader = response.body.getReader(), parts = [], got = 0;
+      lateGot = 0;
       return (function Read() {
         return reader.read().then(function (part) {
           if (part.done) return parts;
           parts.push(part.value);
           got += part.value.length;
-          ShowLateProgress(got);
+          lateGot = got;
+          ShowLateProgress();
           return Read();
         });
       })().then(function (list) {
@@ -144,10 +148,12 @@
           Module.lateFileLost('/' + name);
         }).then(function () {
           lateDone += site[name].size;
+          lateGot = 0;
         });
       });
     }, Promise.resolve()).then(function () {
-      ShowLateProgress(0, true);
+      lateOver = true;
+      ShowLateProgress();
       if (lost.length) {
         Say('音楽のファイル（' + lost.join('、') + '）を読み込めませんでした。その音楽なしで続きます。' +
             '通信を確かめて、ページを再読み込みしてください。', true);
@@ -186,6 +192,12 @@
     // The late music starts downloading once the game's own files are in,
     // and the page keeps everything for offline play once it is all here.
     var lateIn = Promise.all([compiled, begun]).then(LoadLate);
+    running.then(function () {
+      setTimeout(function () {
+        lateSlow = true;
+        ShowLateProgress();
+      }, 3000);
+    });
     Promise.all([lateIn, running]).then(KeepForOffline, function () {});
   }
 

@@ -387,7 +387,8 @@ async function PageChecks(browser, url, site) {
   // The first frame: a progress bar while the files arrive.
   const slow = await Serve(site, {slow: true});
   const watching = await NewPage(browser);
-  await watching.goto(slow.url);
+  // The page's load waits for the game's files it preloads: watch from its start.
+  await watching.goto(slow.url, {waitUntil: 'domcontentloaded'});
   let seen = '';
   for (let t = 0; t < 100 && !/^読み込み中… [1-9]/.test(seen); t++) {
     seen = await watching.$eval('#loading-text', (e) => e.textContent).catch(() => '');
@@ -789,13 +790,16 @@ async function LateMusicChecks(browser, site) {
   await ExpectScreen(page, 'menu');
   await sleep(1000);
   const waiting = await Loudest(page, 700);
+  await WaitFor(page, () => /^音楽を読み込み中… 0\.0 \/ 2\.[0-9] MB$/.test(document.getElementById('status-line').textContent),
+                null, 'a music download still going shows its progress');
   release();
   const started = await WaitFor(page, () => window.levels.slice(-4).some(([, p]) => p > 0.05), null,
                                 'the menu music starts once it arrives', 20000);
   check(waiting < 0.005 && started, 'the menu silent while its music is on its way, playing once it arrives',
         `peak ${waiting.toFixed(4)} while waiting`);
-  check(!/読み込めませんでした/.test(await StatusLine(page)), 'late music that arrives is no error',
-        await StatusLine(page));
+  await WaitFor(page, () => document.getElementById('status-line').textContent === '', null,
+                'the progress goes once all the music is in');
+  check(await StatusLine(page) === '', 'late music that arrives is no error', await StatusLine(page));
   await page.close();
   await server.stop();
 
