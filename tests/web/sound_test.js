@@ -113,28 +113,35 @@ function Stretches(heard) {
   return runs;
 }
 
+const every = (from, to, step) => Array.from({length: Math.ceil((to - from) / step)}, (_, i) => from + i * step);
 const cases = [
-  {name: 'frames on time', how: {}, stretches: 1, gaps: 0},
-  {name: 'frames on time, the audio clock in steps of 4 quanta', how: {burst: 4}, stretches: 1, gaps: 0},
-  {name: 'a frame 12 ms late', how: {late: [60, 120], by: 12}, stretches: 1, gaps: 0},
-  {name: 'a stall of 200 ms', how: {late: [60], by: 200}, stretches: 2, gaps: 1},
+  {name: 'frames on time', how: {}, gaps: 0, most: 50},
+  {name: 'frames on time, the audio clock in steps of 4 quanta', how: {burst: 4}, gaps: 0, most: 50},
+  {name: 'a frame 12 ms late', how: {late: [60, 120], by: 12}, gaps: 0, most: 50},
+  {name: 'a stall of 200 ms', how: {late: [60], by: 200}, gaps: 1, most: 55},
+  {name: 'a frame 20 ms late every second: the cushion grows until it covers them',
+   how: {ms: 8000, late: every(60, 480, 60), by: 20}, gaps: 2, most: 60},
+  {name: 'then 25 s on time: the cushion shrinks back, 5 ms left out each time',
+   how: {ms: 30000, late: every(60, 300, 60), by: 20}, gaps: 2, skips: 2, most: 60, end: 30},
 ];
 for (const ring of [true, false]) {
   for (const c of cases) {
     const what = `${ring ? 'shared ring' : 'messages'}: ${c.name}`;
     const r = Run(ring, c.how);
     const runs = Stretches(r.heard);
-    check(runs.length === c.stretches && r.gaps === c.gaps,
-          `${what}: ${c.stretches} stretch(es) of sound, ${c.gaps} dry spell(s)`,
+    const stretches = c.gaps + 1 + (c.skips || 0);
+    check(runs.length === stretches && r.gaps === c.gaps,
+          `${what}: ${stretches} stretch(es) of sound, ${c.gaps} dry spell(s)`,
           `${runs.length} stretches, ${r.gaps} dry spells, first ${JSON.stringify(runs.slice(0, 3))}`);
     // How long after it was mixed the last sound was heard.
     let at = r.heard.length - 1;
     while (at > 0 && r.heard[at] === 0) at--;
     const behind = ((at - (r.heard[at] - 1)) % 30000 + 30000) % 30000;
     // The player starts soon, never holds much, and plays the newest sound.
-    check(runs.length && runs[0][0] === 1 && r.rightOk && r.most <= 0.05 * rate + 735 &&
-          behind <= 0.05 * rate + 735 + 4 * quantum,
-          `${what}: both channels, from the first sample on, never more than 50 ms and a frame behind`,
+    check(runs.length && runs[0][0] === 1 && r.rightOk && r.most <= c.most / 1000 * rate &&
+          behind <= (c.end ? c.end / 1000 * rate : c.most / 1000 * rate + 735 + 4 * quantum),
+          `${what}: both channels, from the first sample on, never more than ${c.most} ms and a frame behind` +
+          (c.end ? `, at the end ${c.end} ms behind` : ''),
           `first ${runs.length && runs[0][0]}, most held ${r.most} frames, the last sound ${behind} frames behind`);
   }
 }

@@ -73,10 +73,16 @@ mergeInto(LibraryManager.library, {
     ringFrames: 16384,  // a power of two; 0.37 s, far beyond what the player keeps
     workletSource: [
       "'use strict';",
-      // Starts playing once it holds `cushion` frames; never holds more than
-      // `most` (the oldest dropped down to `keep`), so it stays close behind
-      // the game; running dry it plays silence until the cushion is back.
-      'var cushion = 0.02 * sampleRate, most = 0.05 * sampleRate, keep = 0.03 * sampleRate;',
+      // Starts playing once it holds a cushion of frames; never holds more
+      // than 30 ms beyond it (the oldest dropped down to 10 ms beyond), so
+      // it stays close behind the game; running dry it plays silence until
+      // the cushion is back. The cushion starts at 20 ms; each time it runs
+      // dry (a tab kept busy) it grows by 5 ms, up to 45 ms, and after 10 s
+      // without running dry it shrinks again by as much, and as much of
+      // what it holds is left out (the sound back as close behind as before).
+      'function Frames(seconds) { return Math.round(seconds * sampleRate); }',
+      'var least = Frames(0.02), step = Frames(0.005), largest = Frames(0.045);',
+      'var beyond = Frames(0.03), kept = Frames(0.01), calm = Frames(10);',
       // The shared ring's state: frames written (by the page), frames read,
       // dry spells, playing, the audio clock at the last read.
       'var WRITTEN = 0, READ = 1, GAPS = 2, PLAYING = 3, AT = 4;',
@@ -85,6 +91,7 @@ mergeInto(LibraryManager.library, {
       '    super();',
       '    this.chunks = []; this.at = 0; this.queued = 0; this.playing = false;',
       '    this.played = 0; this.quanta = 0; this.gaps = 0;',
+      '    this.cushion = least; this.calm = 0; this.owed = 0;',
       '    var ring = options && options.processorOptions && options.processorOptions.ring;',
       '    if (ring) {',
       '      this.samples = new Int16Array(ring.samples); this.state = new Int32Array(ring.state);',
@@ -97,8 +104,9 @@ mergeInto(LibraryManager.library, {
       '  take(chunk) {',
       '    this.chunks.push(chunk);',
       '    this.queued += chunk.length >> 1;',
-      '    if (this.queued <= most) return;',
-      '    var drop = this.queued - keep;',
+      '    if (this.queued > this.cushion + beyond) this.drop(this.queued - this.cushion - kept);',
+      '  }',
+      '  drop(drop) {',
       '    while (drop > 0) {',
       '      var left = (this.chunks[0].length >> 1) - this.at;',
       '      if (left > drop) { this.at += drop; this.skip(drop); break; }',
@@ -106,10 +114,21 @@ mergeInto(LibraryManager.library, {
       '    }',
       '  }',
       '  skip(n) { this.queued -= n; this.played += n; }',
+      // After playing n frames, `dry` if it ran out meanwhile. Returns how
+      // many frames to leave out now that it holds `held`: those owed by a
+      // smaller cushion, once it holds enough to stay above it.
+      '  settle(n, dry, held) {',
+      '    if (dry) { this.cushion = Math.min(largest, this.cushion + step); this.calm = 0; this.owed = 0; return 0; }',
+      '    if ((this.calm += n) >= calm && this.cushion > least) { this.cushion -= step; this.calm = 0; this.owed += step; }',
+      '    if (!this.owed || held <= this.cushion + this.owed) return 0;',
+      '    var owed = this.owed; this.owed = 0;',
+      '    return owed;',
+      '  }',
       '  process(inputs, outputs) {',
       '    var left = outputs[0][0], right = outputs[0][1] || left, n = left.length, i = 0;',
       '    if (this.samples) return this.fromRing(left, right, n);',
-      '    if (!this.playing && this.queued >= cushion) this.playing = true;',
+      '    if (!this.playing && this.queued >= this.cushion) this.playing = true;',
+      '    var was = this.playing;',
       '    while (this.playing && i < n && this.chunks.length) {',
       '      var chunk = this.chunks[0], end = chunk.length >> 1;',
       '      var count = Math.min(n - i, end - this.at);',
@@ -124,20 +143,23 @@ mergeInto(LibraryManager.library, {
       '      if (this.playing) this.gaps++;',
       '      this.playing = false;',
       '    }',
+      '    if (was) this.drop(this.settle(n, !this.playing, this.queued));',
       // Tells the page now and then how far it has got (for its estimate
       // of how far ahead the samples run).
       '    if (++this.quanta % 32 === 0) this.port.postMessage([this.played, currentFrame + n, this.playing, this.gaps]);',
       '    return true;',
       '  }',
       // The same rules over the shared ring. Indices count frames and wrap
-      // as 32-bit integers; the ring holds far more than `most`, so what is
+      // as 32-bit integers; the ring holds far more than the player keeps, so what is
       // kept has never been written over.
       '  fromRing(left, right, n) {',
       '    var state = this.state, samples = this.samples, mask = this.mask;',
       '    var read = state[READ], held = (Atomics.load(state, WRITTEN) - read) | 0, i = 0;',
       '    if (held < 0) held = 0;',
+      '    var most = this.cushion + beyond, keep = this.cushion + kept;',
       '    if (held > most) { read = (read + held - keep) | 0; held = keep; }',
-      '    if (!this.playing && held >= cushion) this.playing = true;',
+      '    if (!this.playing && held >= this.cushion) this.playing = true;',
+      '    var was = this.playing;',
       '    if (this.playing) {',
       '      var count = Math.min(n, held);',
       '      for (; i < count; i++, read = (read + 1) | 0) {',
@@ -150,6 +172,7 @@ mergeInto(LibraryManager.library, {
       '      if (this.playing) Atomics.add(state, GAPS, 1);',
       '      this.playing = false;',
       '    }',
+      '    if (was) read = (read + this.settle(n, !this.playing, held - i)) | 0;',
       '    state[AT] = currentFrame + n;',
       '    state[PLAYING] = this.playing ? 1 : 0;',
       '    Atomics.store(state, READ, read);',
