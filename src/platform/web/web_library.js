@@ -118,8 +118,13 @@ mergeInto(LibraryManager.library, {
       // many frames to leave out now that it holds `held`: those owed by a
       // smaller cushion, once it holds enough to stay above it.
       '  settle(n, dry, held) {',
-      '    if (dry) { this.cushion = Math.min(largest, this.cushion + step); this.calm = 0; this.owed = 0; return 0; }',
-      '    if ((this.calm += n) >= calm && this.cushion > least) { this.cushion -= step; this.calm = 0; this.owed += step; }',
+      '    if (dry) {',
+      '      this.cushion = Math.min(largest, this.cushion + step); this.calm = 0; this.owed = 0;',
+      '      return 0;',
+      '    }',
+      '    if ((this.calm += n) >= calm && this.cushion > least) {',
+      '      this.cushion -= step; this.calm = 0; this.owed += step;',
+      '    }',
       '    if (!this.owed || held <= this.cushion + this.owed) return 0;',
       '    var owed = this.owed; this.owed = 0;',
       '    return owed;',
@@ -150,8 +155,8 @@ mergeInto(LibraryManager.library, {
       '    return true;',
       '  }',
       // The same rules over the shared ring. Indices count frames and wrap
-      // as 32-bit integers; the ring holds far more than the player keeps, so what is
-      // kept has never been written over.
+      // as 32-bit integers; the ring holds far more than the player keeps,
+      // so what it keeps has never been written over.
       '  fromRing(left, right, n) {',
       '    var state = this.state, samples = this.samples, mask = this.mask;',
       '    var read = state[READ], held = (Atomics.load(state, WRITTEN) - read) | 0, i = 0;',
@@ -210,8 +215,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // Into the shared ring: the samples, then how many there are now, in
-    // one store the player reads when it next plays. More than the ring
-    // holds at once (the page was held up) keeps only the newest.
+    // one store the player reads when it next plays. More than half the
+    // ring at once (the page was held up) keeps only the newest half.
     ringWrite: function(frames, count, rate) {
       var ring = web.ring, state = web.ringState, size = web.ringFrames;
       var written = Atomics.load(state, 0);
