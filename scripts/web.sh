@@ -36,4 +36,23 @@ echo "Built: $out/site/"
 
 [ "$build_only" = 1 ] && exit 0
 echo "Serving ヴェルミナサーガ at http://127.0.0.1:8000/ (Ctrl+C stops)"
-exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$out/site"
+# With the headers that make the page cross-origin isolated (its sound then
+# shares memory with the audio thread).
+exec python3 - "$out/site" <<'EOF'
+import functools, http.server, sys
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+
+    def end_headers(self):
+        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
+        super().end_headers()
+
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 8000), functools.partial(Handler, directory=sys.argv[1]))
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+EOF

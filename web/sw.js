@@ -83,11 +83,23 @@ function Other(request) {
   });
 }
 
+// The page is served cross-origin isolated, so the sound can share memory
+// with its player on the audio thread; offline, or from a server that
+// leaves the headers out, the worker adds them.
+function Isolated(response) {
+  if (response.type !== 'basic' && response.type !== 'default' || response.redirected ||
+      response.headers.get('Cross-Origin-Embedder-Policy')) return response;
+  var headers = new Headers(response.headers);
+  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
+  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
+  return new Response(response.body, {status: response.status, statusText: response.statusText, headers: headers});
+}
+
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    event.respondWith(Page(request, event.preloadResponse));
+    event.respondWith(Page(request, event.preloadResponse).then(Isolated));
     return;
   }
   event.respondWith(caches.open(CACHE).then(function (cache) {

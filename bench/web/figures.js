@@ -31,13 +31,15 @@ const FLOOR = `<!doctype html><meta charset="utf-8"><title>floor</title>
   window.addEventListener('keydown', function () { document.getElementById('music').play(); });
 </script>`;
 
-// / the game's page, /bench/ the heavy-frame page, /floor/ the floor page.
+// / the game's page, /bench/ the heavy-frame page, /floor/ the floor page,
+// all cross-origin isolated as our servers send them.
+const Isolating = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
 function serve() {
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     let root = site;
     if (name === '/floor/') {
-      res.writeHead(200, {'Content-Type': 'text/html'});
+      res.writeHead(200, {'Content-Type': 'text/html', ...Isolating});
       return res.end(FLOOR);
     }
     if (name === '/floor/menu1.mp3') [root, name] = [music, '/menu1.mp3'];
@@ -48,7 +50,7 @@ function serve() {
       return res.end();
     }
     res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-store'});
+                        'Cache-Control': 'no-store', ...Isolating});
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((r) => server.listen(0, '127.0.0.1', () => r(server)));
@@ -69,17 +71,26 @@ function Family(root) {
   return family;
 }
 
-// Processor time of all threads of all the browser's processes, in ns.
-function BrowserNs(root) {
-  let ns = 0;
+// Processor time of all threads of all the browser's processes, in ns, by
+// the kind of process and the thread's name ("renderer/Compositor").
+function BrowserThreadsNs(root) {
+  const threads = {};
   for (const pid of Family(root)) {
-    let tasks = [];
-    try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch (e) { continue; }
+    let tasks = [], kind = 'browser';
+    try {
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
+      const type = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      if (type) kind = type[1];
+    } catch (e) { continue; }
     for (const t of tasks) {
-      try { ns += Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]); } catch (e) {}
+      try {
+        const name = fs.readFileSync(`/proc/${pid}/task/${t}/comm`, 'utf8').trim().replace(/\d+$/, '');
+        const key = `${kind}/${t === pid ? 'main' : name}`;
+        threads[key] = (threads[key] || 0) + Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+      } catch (e) {}
     }
   }
-  return ns;
+  return threads;
 }
 
 // Processor time of the renderers' main threads (where the page's script
@@ -95,31 +106,47 @@ function RendererMainNs(root) {
   return ns;
 }
 
-// Per cent of one core over the given time.
+// Per cent of one core over the given time, in all and by thread.
 async function Share(root, ms) {
-  const n0 = BrowserNs(root), t0 = process.hrtime.bigint();
+  const n0 = BrowserThreadsNs(root), t0 = process.hrtime.bigint();
   await sleep(ms);
-  const n1 = BrowserNs(root), t1 = process.hrtime.bigint();
-  return 100 * (n1 - n0) / Number(t1 - t0);
+  const n1 = BrowserThreadsNs(root), t1 = process.hrtime.bigint();
+  const parts = {};
+  for (const key of Object.keys(n1)) parts[key] = 100 * (n1[key] - (n0[key] || 0)) / Number(t1 - t0);
+  return {total: Object.values(parts).reduce((a, b) => a + b, 0), parts};
 }
 
-// The renderers' resident memory in MB (the tab's process is the largest).
-function RendererMb(root) {
-  let most = 0;
+// The threads whose share differs most between two pages.
+function Differences(a, b, count) {
+  const keys = [...new Set([...Object.keys(a.parts), ...Object.keys(b.parts)])];
+  return keys.map((k) => [k, (a.parts[k] || 0) - (b.parts[k] || 0), a.parts[k] || 0, b.parts[k] || 0])
+    .sort((x, y) => Math.abs(y[1]) - Math.abs(x[1])).slice(0, count)
+    .map(([k, d, x, y]) => `${k} ${x.toFixed(1)}/${y.toFixed(1)}`).join(', ');
+}
+
+// The tab's memory: the largest renderer's resident set (which counts
+// chromium's own code and fonts, shared with its other processes), its
+// proportional share of that (shared pages split among the processes that
+// map them) and its private pages (what this tab alone holds), in MB.
+function RendererMemory(root) {
+  let most = {rss: 0, pss: 0, own: 0};
   for (const pid of Family(root)) {
     try {
       if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-      const rss = /VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
-      if (rss) most = Math.max(most, Number(rss[1]) / 1024);
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kb = (name) => Number((new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(rollup) || [0, 0])[1]) / 1024;
+      const m = {rss: kb('Rss'), pss: kb('Pss'), own: kb('Private_Clean') + kb('Private_Dirty')};
+      if (m.rss > most.rss) most = m;
     } catch (e) {}
   }
   return most;
 }
+const Memory = (m) => `${m.rss.toFixed(0)} MB resident, ${m.pss.toFixed(0)} MB its share, ${m.own.toFixed(0)} MB its own`;
 
 // Watches the page from inside: every frame's start and length (one
 // animation-frame callback is one frame of the game, wait left out), the first
-// frame put on the canvas, key presses, and each sound buffer queued with
-// how far ahead of the audio clock its end is due.
+// frame put on the canvas, key presses, and at the end of each frame how
+// far ahead of the audio clock the newest samples it handed on are due.
 function Instrument() {
   window.figures = {frames: [], firstFrame: 0, keys: [], queued: []};
   const f = window.figures;
@@ -128,7 +155,11 @@ function Instrument() {
   const request = window.requestAnimationFrame.bind(window);
   let woke = -1;
   window.requestAnimationFrame = function (callback) {
-    if (woke >= 0) f.frames.push([woke, performance.now() - woke]);
+    if (woke >= 0) {
+      const end = performance.now();
+      f.frames.push([woke, end - woke]);
+      if (window.web && window.web.ahead) f.queued.push([end, window.web.ahead]);
+    }
     woke = -1;
     return request(function (t) {
       woke = performance.now();
@@ -141,20 +172,6 @@ function Instrument() {
     return put.apply(this, arguments);
   };
   window.addEventListener('keydown', (e) => f.keys.push(e.timeStamp), true);
-  const start = AudioBufferSourceNode.prototype.start;
-  AudioBufferSourceNode.prototype.start = function (when) {
-    const ahead = (when || 0) + (this.buffer ? this.buffer.duration : 0) - this.context.currentTime;
-    f.queued.push([performance.now(), ahead * 1000]);
-    return start.apply(this, arguments);
-  };
-  // The sound player on the audio thread: each frame's samples posted to
-  // it, with the page's estimate of how far ahead of the audio clock the
-  // newest of them are due.
-  const post = MessagePort.prototype.postMessage;
-  MessagePort.prototype.postMessage = function (message) {
-    if (message instanceof Int16Array && window.web) f.queued.push([performance.now(), window.web.ahead]);
-    return post.apply(this, arguments);
-  };
 }
 
 const mean = (a) => a.reduce((s, x) => s + x, 0) / Math.max(a.length, 1);
@@ -261,7 +278,9 @@ async function main() {
       await sleep(200);
     }
     const {keys, frames, queued} = await page.evaluate(() => window.figures);
-    const path = await page.evaluate(() => (window.web && window.web.node ? 'AudioWorklet' : 'queued Web Audio buffers'));
+    const path = await page.evaluate(() => (!window.web || !window.web.node ? 'queued Web Audio buffers' :
+      window.web.ring ? 'AudioWorklet, shared ring' : 'AudioWorklet, messages'));
+    const isolated = await page.evaluate(() => self.crossOriginIsolated);
     for (const k of keys.slice(-8)) {
       const frame = frames.find(([s]) => s >= k);
       const queue = frame && queued.find(([q]) => q >= frame[0]);
@@ -271,11 +290,13 @@ async function main() {
     await Tap(page, 'z');
     await sleep(3000);
     const floorShare = await Share(root, 10000);
-    const floorMb = RendererMb(root);
-    out(`still menu with its music ${menuShare.toFixed(1)} % of a core (all processes), ` +
-        `floor page ${floorShare.toFixed(1)} %: ${(menuShare / floorShare).toFixed(2)} x the floor`);
+    const floorMemory = RendererMemory(root);
+    out(`still menu with its music ${menuShare.total.toFixed(1)} % of a core (all processes), ` +
+        `floor page ${floorShare.total.toFixed(1)} %: ${(menuShare.total / floorShare.total).toFixed(2)} x the floor`);
+    out(`  threads differing most, menu/floor %: ${Differences(menuShare, floorShare, 7)}`);
     out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
-        `median ${(median(still) * 1000).toFixed(0)} us over ${still.length} frames`);
+        `median ${(median(still) * 1000).toFixed(0)} us over ${still.length} frames` +
+        (isolated ? '' : ' (page not isolated: the clock in 0.1 ms steps)'));
     out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
         `over ${late.length} presses` : 'no sound queued'} (${path})`);
 
@@ -300,8 +321,8 @@ async function main() {
         `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames` +
         (gaps >= 0 ? `; the sound ran dry ${gaps - gaps0} times meanwhile` : ''));
     const heap = await page.evaluate(() => (typeof HEAPU8 === 'object' ? HEAPU8.length : 0) / 1048576);
-    out(`tab's process at the battle: ${RendererMb(root).toFixed(0)} MB resident ` +
-        `(the module's memory ${heap.toFixed(0)} MB of it); the floor page's ${floorMb.toFixed(0)} MB`);
+    out(`tab's process at the battle: ${Memory(RendererMemory(root))} (the module's memory ${heap.toFixed(0)} MB); ` +
+        `the floor page's: ${Memory(floorMemory)}`);
   } finally {
     await browser.close();
     server.close();

@@ -34,10 +34,12 @@ function check(ok, what, detail) {
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.css': 'text/css',
                '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
-// Serves a site folder; `how` can leave files out (missing: names), send
-// the game's data slowly (slow: true), to watch the progress bar, or hold
-// back the music the page downloads behind the title until a promise
-// settles (hold).
+// Serves a site folder as our servers do (cross-origin isolated); `how` can
+// leave files out (missing: names), send the game's data slowly (slow:
+// true), to watch the progress bar, hold back the music the page downloads
+// behind the title until a promise settles (hold), or leave the isolating
+// headers out (plain: true), as another server would.
+const Isolating = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
 async function Serve(dir, how = {}, port = 0) {
   const sockets = new Set();
   const server = http.createServer(async (req, res) => {
@@ -50,7 +52,8 @@ async function Serve(dir, how = {}, port = 0) {
       return res.end();
     }
     res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                        'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache'});
+                        'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-cache',
+                        ...(how.plain ? {} : Isolating)});
     if (how.slow && file.endsWith('.data')) {
       const bytes = fs.readFileSync(file);
       let at = 0;
@@ -423,6 +426,70 @@ async function PageChecks(browser, url, site) {
   await old.close();
 }
 
+// The sound's way to the audio thread. Served by our servers the page is
+// cross-origin isolated and its samples go through memory shared with the
+// player, with no message per frame. A first visit from a server without
+// the headers is not isolated and the samples go as messages; once the
+// page's worker has taken over it adds the headers, and the next visit is
+// isolated. Either way the music plays. (Headless firefox-esr has no audio
+// device: its sound never runs.)
+async function SoundChecks(browser, url, plainUrl) {
+  const chromium = browser.kind === 'chromium';
+  const Menu = async (page, at) => {
+    if (at) await page.goto(at); else await page.reload();
+    await WaitForGame(page);
+    await Tap(page, 'z');
+    await ExpectScreen(page, 'menu');
+  };
+  const Ring = async (page, what) => {
+    check(await page.evaluate(() => self.crossOriginIsolated === true), `${what}, the page is isolated`);
+    if (!chromium) return;
+    await WaitFor(page, () => window.web && window.web.ring !== null && window.web.node !== null, null,
+                  `${what}: the sound goes through the shared ring`);
+    const ring = await page.evaluate(async () => {
+      let posts = 0;
+      const post = MessagePort.prototype.postMessage;
+      MessagePort.prototype.postMessage = function () { posts++; return post.apply(this, arguments); };
+      const read0 = Atomics.load(web.ringState, 1), written0 = Atomics.load(web.ringState, 0);
+      await new Promise((r) => setTimeout(r, 1000));
+      MessagePort.prototype.postMessage = post;
+      return {posts, read: (Atomics.load(web.ringState, 1) - read0) | 0,
+              written: (Atomics.load(web.ringState, 0) - written0) | 0, music: web.ring.some((x) => x !== 0)};
+    });
+    check(ring.posts === 0 && ring.written > 0.5 * 44100 && ring.read > 0.5 * 44100 && ring.music,
+          `${what}: the menu music plays through the shared ring, with no message per frame`, JSON.stringify(ring));
+  };
+  const page = await NewPage(browser);
+  await Menu(page, url);
+  await Ring(page, 'served by our servers');
+  await page.close();
+
+  // Another server (another origin: no worker there yet).
+  const plain = await NewPage(browser);
+  await Menu(plain, plainUrl);
+  check(await plain.evaluate(() => self.crossOriginIsolated === false),
+        'a first visit from a server without the headers is not isolated');
+  if (chromium) {
+    await WaitFor(plain, () => window.web && window.web.node !== null && window.web.played > 0.2 * 44100, null,
+                  'not isolated: the player reports playing');
+    const messages = await plain.evaluate(async () => {
+      const played0 = web.played;
+      await new Promise((r) => setTimeout(r, 1000));
+      return {ring: web.ring, played: web.played - played0};
+    });
+    check(messages.ring === null && messages.played > 0.5 * 44100,
+          'not isolated: the menu music plays through messages', JSON.stringify(messages));
+  }
+  await WaitFor(plain, async () => {
+    const worker = await navigator.serviceWorker.getRegistration();
+    return !!(navigator.serviceWorker.controller && worker && worker.active && worker.active.state === 'activated');
+  }, null, 'the worker takes over the page from the other server', 30000);
+  await Menu(plain, null);
+  await Ring(plain, 'the next visit through the worker');
+  await plain.evaluate(() => localStorage.clear());
+  await plain.close();
+}
+
 // A gamepad plugged in while the title runs, pressed as the native game's
 // mapping has it: A decides, the stick and the D-pad move, Y saves.
 async function GamepadChecks(browser, url) {
@@ -704,6 +771,7 @@ async function OfflineChecks(browser, site, changedSite) {
   await Tap(page, 'c');
   await ExpectScreen(page, 'menu_saved');
   check(await StoredMoney(page) === '320d0200', 'offline: the title shows and a save works');
+  check(await page.evaluate(() => self.crossOriginIsolated === true), 'offline, the page is still isolated');
   await page.evaluate(() => localStorage.clear());
 
   server = await Serve(changedSite, {}, port);
@@ -820,6 +888,7 @@ async function LateMusicChecks(browser, site) {
 
 async function main() {
   const server = await Serve(site);
+  const plain = await Serve(site, {plain: true});
   const browsers = process.env.WEB_BROWSERS ? process.env.WEB_BROWSERS.split(',') : ['chromium', 'firefox'];
   for (const kind of browsers) {
     where = kind + ': ';
@@ -830,6 +899,7 @@ async function main() {
       await page.evaluate(() => localStorage.clear());
       await page.close();
       await PageChecks(browser, server.url, site);
+      await SoundChecks(browser, server.url, plain.url);
       await GamepadChecks(browser, server.url);
       if (kind === 'chromium') await ScalingChecks(browser, server.url);
       if (kind === 'chromium') await LateMusicChecks(browser, site);
@@ -861,6 +931,7 @@ async function main() {
     fs.rmSync(changed.dir, {recursive: true, force: true});
   }
   await server.stop();
+  await plain.stop();
 }
 
 main().catch((e) => { failed++; console.log('FAIL', e.stack || e); }).finally(() => {

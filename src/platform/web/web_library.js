@@ -53,36 +53,60 @@ mergeInto(LibraryManager.library, {
 
     // The mixed samples go to a small player on the audio thread, which
     // keeps a cushion of a few tens of milliseconds: a key's sound is heard
-    // soon, and a frame that comes late leaves no gap. Where there is no
-    // AudioWorklet (an old browser, a page not served securely) or the
-    // device will not run at the mixer's rate, each frame's samples are
-    // queued as a buffer of their own instead.
+    // soon, and a frame that comes late leaves no gap. A cross-origin
+    // isolated page (our servers and the page's service worker send the
+    // headers for it) shares a ring of samples with the player: the page
+    // writes into it and the player reads it as it plays, and neither wakes
+    // the other. Elsewhere each frame's samples go to the player as a
+    // message. Where there is no AudioWorklet (an old browser, a page not
+    // served securely) or the device will not run at the mixer's rate, each
+    // frame's samples are queued as a buffer of their own instead.
     node: null,
+    ring: null,  // Int16Array over the shared samples, or null
+    ringState: null,  // Int32Array: written, read, gaps, playing, audio frame at the read
     posted: 0,  // sample frames sent to the player
     played: 0,  // ... of which it had played (or dropped) at its last report
     playedAt: 0,  // the audio clock at that report, in sample frames
     playing: false,
     gaps: 0,  // times the player ran dry
     ahead: 0,  // how far ahead of the audio clock the newest samples are due, ms
+    ringFrames: 16384,  // a power of two; 0.37 s, far beyond what the player keeps
     workletSource: [
       "'use strict';",
-      // Starts playing once it holds `cushion` frames; never holds more than
-      // `most` (the oldest dropped down to `keep`), so it stays close behind
-      // the game; running dry it plays silence until the cushion is back.
-      'var cushion = 0.02 * sampleRate, most = 0.05 * sampleRate, keep = 0.03 * sampleRate;',
+      // Starts playing once it holds a cushion of frames; never holds more
+      // than 30 ms beyond it (the oldest dropped down to 10 ms beyond), so
+      // it stays close behind the game; running dry it plays silence until
+      // the cushion is back. The cushion starts at 20 ms; each time it runs
+      // dry (a tab kept busy) it grows by 5 ms, up to 45 ms, and after 10 s
+      // without running dry it shrinks again by as much, and as much of
+      // what it holds is left out (the sound back as close behind as before).
+      'function Frames(seconds) { return Math.round(seconds * sampleRate); }',
+      'var least = Frames(0.02), step = Frames(0.005), largest = Frames(0.045);',
+      'var beyond = Frames(0.03), kept = Frames(0.01), calm = Frames(10);',
+      // The shared ring's state: frames written (by the page), frames read,
+      // dry spells, playing, the audio clock at the last read.
+      'var WRITTEN = 0, READ = 1, GAPS = 2, PLAYING = 3, AT = 4;',
       'class VerminaSound extends AudioWorkletProcessor {',
-      '  constructor() {',
+      '  constructor(options) {',
       '    super();',
       '    this.chunks = []; this.at = 0; this.queued = 0; this.playing = false;',
       '    this.played = 0; this.quanta = 0; this.gaps = 0;',
+      '    this.cushion = least; this.calm = 0; this.owed = 0;',
+      '    var ring = options && options.processorOptions && options.processorOptions.ring;',
+      '    if (ring) {',
+      '      this.samples = new Int16Array(ring.samples); this.state = new Int32Array(ring.state);',
+      '      this.mask = (this.samples.length >> 1) - 1;',
+      '      return;',
+      '    }',
       '    var self = this;',
       '    this.port.onmessage = function(e) { self.take(e.data); };',
       '  }',
       '  take(chunk) {',
       '    this.chunks.push(chunk);',
       '    this.queued += chunk.length >> 1;',
-      '    if (this.queued <= most) return;',
-      '    var drop = this.queued - keep;',
+      '    if (this.queued > this.cushion + beyond) this.drop(this.queued - this.cushion - kept);',
+      '  }',
+      '  drop(drop) {',
       '    while (drop > 0) {',
       '      var left = (this.chunks[0].length >> 1) - this.at;',
       '      if (left > drop) { this.at += drop; this.skip(drop); break; }',
@@ -90,9 +114,26 @@ mergeInto(LibraryManager.library, {
       '    }',
       '  }',
       '  skip(n) { this.queued -= n; this.played += n; }',
+      // After playing n frames, `dry` if it ran out meanwhile. Returns how
+      // many frames to leave out now that it holds `held`: those owed by a
+      // smaller cushion, once it holds enough to stay above it.
+      '  settle(n, dry, held) {',
+      '    if (dry) {',
+      '      this.cushion = Math.min(largest, this.cushion + step); this.calm = 0; this.owed = 0;',
+      '      return 0;',
+      '    }',
+      '    if ((this.calm += n) >= calm && this.cushion > least) {',
+      '      this.cushion -= step; this.calm = 0; this.owed += step;',
+      '    }',
+      '    if (!this.owed || held <= this.cushion + this.owed) return 0;',
+      '    var owed = this.owed; this.owed = 0;',
+      '    return owed;',
+      '  }',
       '  process(inputs, outputs) {',
       '    var left = outputs[0][0], right = outputs[0][1] || left, n = left.length, i = 0;',
-      '    if (!this.playing && this.queued >= cushion) this.playing = true;',
+      '    if (this.samples) return this.fromRing(left, right, n);',
+      '    if (!this.playing && this.queued >= this.cushion) this.playing = true;',
+      '    var was = this.playing;',
       '    while (this.playing && i < n && this.chunks.length) {',
       '      var chunk = this.chunks[0], end = chunk.length >> 1;',
       '      var count = Math.min(n - i, end - this.at);',
@@ -107,9 +148,39 @@ mergeInto(LibraryManager.library, {
       '      if (this.playing) this.gaps++;',
       '      this.playing = false;',
       '    }',
+      '    if (was) this.drop(this.settle(n, !this.playing, this.queued));',
       // Tells the page now and then how far it has got (for its estimate
       // of how far ahead the samples run).
       '    if (++this.quanta % 32 === 0) this.port.postMessage([this.played, currentFrame + n, this.playing, this.gaps]);',
+      '    return true;',
+      '  }',
+      // The same rules over the shared ring. Indices count frames and wrap
+      // as 32-bit integers; the ring holds far more than the player keeps,
+      // so what it keeps has never been written over.
+      '  fromRing(left, right, n) {',
+      '    var state = this.state, samples = this.samples, mask = this.mask;',
+      '    var read = state[READ], held = (Atomics.load(state, WRITTEN) - read) | 0, i = 0;',
+      '    if (held < 0) held = 0;',
+      '    var most = this.cushion + beyond, keep = this.cushion + kept;',
+      '    if (held > most) { read = (read + held - keep) | 0; held = keep; }',
+      '    if (!this.playing && held >= this.cushion) this.playing = true;',
+      '    var was = this.playing;',
+      '    if (this.playing) {',
+      '      var count = Math.min(n, held);',
+      '      for (; i < count; i++, read = (read + 1) | 0) {',
+      '        var from = (read & mask) << 1;',
+      '        left[i] = samples[from] / 32768; right[i] = samples[from + 1] / 32768;',
+      '      }',
+      '    }',
+      '    if (i < n) {',
+      '      left.fill(0, i); if (right !== left) right.fill(0, i);',
+      '      if (this.playing) Atomics.add(state, GAPS, 1);',
+      '      this.playing = false;',
+      '    }',
+      '    if (was) read = (read + this.settle(n, !this.playing, held - i)) | 0;',
+      '    state[AT] = currentFrame + n;',
+      '    state[PLAYING] = this.playing ? 1 : 0;',
+      '    Atomics.store(state, READ, read);',
       '    return true;',
       '  }',
       '}',
@@ -118,19 +189,50 @@ mergeInto(LibraryManager.library, {
     startWorklet: function() {
       var a = web.audio;
       if (!a.audioWorklet || typeof AudioWorkletNode === 'undefined' || a.sampleRate !== 44100) return;
+      var ring = null;
+      if (self.crossOriginIsolated && typeof SharedArrayBuffer === 'function') {
+        ring = {samples: new SharedArrayBuffer(web.ringFrames * 4), state: new SharedArrayBuffer(5 * 4)};
+      }
       var url = URL.createObjectURL(new Blob([web.workletSource], {type: 'text/javascript'}));
       a.audioWorklet.addModule(url).then(function() {
         var node = new AudioWorkletNode(a, 'vermina-sound',
-                                        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2]});
-        node.port.onmessage = function(e) {
-          web.played = e.data[0];
-          web.playedAt = e.data[1];
-          web.playing = e.data[2];
-          web.gaps = e.data[3];
-        };
+                                        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+                                         processorOptions: {ring: ring}});
+        if (ring) {
+          web.ring = new Int16Array(ring.samples);
+          web.ringState = new Int32Array(ring.state);
+        } else {
+          node.port.onmessage = function(e) {
+            web.played = e.data[0];
+            web.playedAt = e.data[1];
+            web.playing = e.data[2];
+            web.gaps = e.data[3];
+          };
+        }
         node.connect(a.destination);
         web.node = node;
       }).catch(function() {}).then(function() { URL.revokeObjectURL(url); });
+    },
+
+    // Into the shared ring: the samples, then how many there are now, in
+    // one store the player reads when it next plays. More than half the
+    // ring at once (the page was held up) keeps only the newest half.
+    ringWrite: function(frames, count, rate) {
+      var ring = web.ring, state = web.ringState, size = web.ringFrames;
+      var written = Atomics.load(state, 0);
+      var from = frames >> 1, skip = Math.max(0, count - size / 2);
+      var at = (written + skip) & (size - 1), n = count - skip;
+      var first = Math.min(n, size - at);
+      from += 2 * skip;
+      ring.set(HEAP16.subarray(from, from + 2 * first), 2 * at);
+      if (first < n) ring.set(HEAP16.subarray(from + 2 * first, from + 2 * n), 0);
+      written = (written + count) | 0;
+      Atomics.store(state, 0, written);
+      web.posted += count;
+      web.gaps = Atomics.load(state, 2);
+      web.playing = state[3] === 1;
+      // How far the newest sample runs ahead of the player's last read.
+      web.ahead = Math.max(0, (written - Atomics.load(state, 1)) | 0) / rate * 1000;
     },
 
     // Each frame's samples as a buffer of their own, played right after
@@ -244,12 +346,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // Hands mixed stereo samples (16-bit, interleaved) to the sound output.
-  // The player gets them as a message of their own each frame (a page
-  // served plainly cannot share memory with the audio thread).
   WebQueueSound__deps: ['$web'],
   WebQueueSound: function(frames, count, rate) {
     var a = web.audio;
     if (!a || a.state !== 'running' || count <= 0) return;
+    if (web.ring) {
+      web.ringWrite(frames, count, rate);
+      return;
+    }
     if (!web.node) {
       web.queueBuffer(frames, count, rate);
       return;
