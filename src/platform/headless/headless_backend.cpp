@@ -79,9 +79,13 @@ void HeadlessFailStart(bool fail) { fail_start = fail; }
 const std::vector<std::string>& HeadlessProblemsShown() { return problems_shown; }
 void HeadlessPrefetch(bool on) { prefetch = on; }
 bool BackendPrefetches() { return prefetch; }
+// The backend is asked with '/' between folders on every system, so a test's
+// Windows path is spelled that way too.
 void HeadlessAssetComing(const std::string& name, bool on) {
-  if (on) coming.insert(name);
-  else coming.erase(name);
+  std::string asked = name;
+  std::replace(asked.begin(), asked.end(), '\\', '/');
+  if (on) coming.insert(asked);
+  else coming.erase(asked);
 }
 bool BackendAssetComing(const char* name) { return name && coming.count(name) > 0; }
 void HeadlessSetFrameMicros(int64_t us) { frame_us = us; }
