@@ -15,6 +15,9 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
+// web_backend.cpp: the next frame goes on the canvas whole.
+void ForgetCanvasFrame();
+
 namespace {
 HeavyFrameHandles Load() {
   HeavyFrameHandles h{};
@@ -74,7 +77,9 @@ int main() {
   // Whole frames as the game makes them: drawn, rasterised, converted and
   // put on the canvas, the sound mixed, then the wait for the next refresh.
   // A frame the same as the one shown would be neither rasterised nor
-  // presented, so the shown one is forgotten each time. The page times
+  // presented, so the shown one is forgotten each time, and so is the
+  // canvas's copy: every frame is converted and put whole, as a frame
+  // changed everywhere is (the game's usual frames change less). The page times
   // each frame (bench.html) from its animation-frame callback's start to
   // its request for the next one: the wait and the browser's request left
   // out.
@@ -84,6 +89,7 @@ int main() {
   for (int i = 0; i < kWhole; ++i) {
     DrawHeavyFrame(h);
     ForgetShownFrame();
+    ForgetCanvasFrame();
     PresentFrame();
   }
   std::vector<double> whole(size_t(EM_ASM_INT({ return frameWork.length; })));

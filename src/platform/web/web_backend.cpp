@@ -18,7 +18,7 @@
 extern "C" {
 // web_library.js
 int WebStart(int width, int height, const char* title);
-void WebShowFrame(const uint32_t* rgba);
+void WebShowFrame(const uint32_t* rgba, int left, int top, int width, int height);
 void WebWaitForFrame();
 int WebHidden();
 int WebHiddenCount();
@@ -95,18 +95,56 @@ int BackendPump() {
 bool BackendCloseAsked() { return false; }
 
 
-void BackendPresent(const uint32_t* pixels) {
-  // 0x00RRGGBB words to the canvas's R, G, B, A bytes.
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    const uint32_t p = pixels[i];
-    rgba[i] = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+namespace {
+// 0x00RRGGBB to the canvas's R, G, B, A bytes (one little-endian word).
+inline uint32_t CanvasPixel(uint32_t p) {
+  return 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+// Only what changed since the frame shown last is converted and put on the
+// canvas: a battle moves its sprites over a field that mostly stays, and
+// the browser's own copy onto the canvas costs by the pixel. rgba always
+// holds the whole frame shown, so the page can put all of it back at any
+// time (a canvas lost and restored by the browser).
+struct Box {
+  int left, top, right, bottom;
+};
+Box ConvertChanges(const uint32_t* pixels) {
+  Box box{kScreenW, kScreenH, 0, 0};
+  for (int y = 0; y < kScreenH; ++y) {
+    const uint32_t* p = pixels + size_t(y) * kScreenW;
+    uint32_t* q = rgba.data() + size_t(y) * kScreenW;
+    uint32_t differs = 0;
+    for (int x = 0; x < kScreenW; ++x) differs |= CanvasPixel(p[x]) ^ q[x];
+    if (!differs) continue;
+    int l = 0, r = kScreenW;
+    while (CanvasPixel(p[l]) == q[l]) ++l;
+    while (CanvasPixel(p[r - 1]) == q[r - 1]) --r;
+    for (int x = l; x < r; ++x) q[x] = CanvasPixel(p[x]);
+    box.top = std::min(box.top, y), box.bottom = y + 1;
+    box.left = std::min(box.left, l), box.right = std::max(box.right, r);
   }
-  WebShowFrame(rgba.data());
+  return box;
+}
+// Reached through a pointer: the optimiser would otherwise inline it into
+// the frame loop, whose code Asyncify instruments for its waits, and the
+// pixel loop would pay for the unwinding checks and spilled locals.
+Box (*volatile convert_changes)(const uint32_t*) = ConvertChanges;
+}  // namespace
+
+void BackendPresent(const uint32_t* pixels) {
+  const Box box = convert_changes(pixels);
+  if (box.top < box.bottom)
+    WebShowFrame(rgba.data(), box.left, box.top, box.right - box.left, box.bottom - box.top);
   MixToNow();
   FlushSound();
   WebWaitForFrame();
   SkipTimeAway();
 }
+
+// For the browser's frame benchmark: the next frame is put on the canvas
+// whole, as one that differs everywhere from the last would be.
+void ForgetCanvasFrame() { std::fill(rgba.begin(), rgba.end(), 0u); }
 
 // The canvas keeps the frame shown last; only the sound and the wait remain.
 void BackendKeepFrame(const uint32_t*) {
