@@ -4,6 +4,7 @@
 // next refresh, in a sleep, while the tab is hidden) hands control back to
 // the browser through Asyncify, so the game's loop stays a plain loop.
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <cstring>
@@ -96,9 +97,23 @@ bool BackendCloseAsked() { return false; }
 
 
 namespace {
-// 0x00RRGGBB to the canvas's R, G, B, A bytes (one little-endian word).
-inline uint32_t CanvasPixel(uint32_t p) {
-  return 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+// Four 0x00RRGGBB words to the canvas's R, G, B, A bytes: bytes 2 and 0 of
+// each word swapped, the top one made opaque.
+inline v128_t CanvasPixels(v128_t p) {
+  return wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15),
+                      wasm_i32x4_splat(int32_t(0xFF000000u)));
+}
+
+// Rows are compared in blocks of 16 pixels, from each end towards the first
+// difference, so a row that changed in a few places costs little more than
+// one that did not.
+constexpr int kBlock = 16;
+static_assert(kScreenW % kBlock == 0);
+inline bool BlockDiffers(const uint32_t* p, const uint32_t* q) {
+  v128_t d = wasm_v128_xor(CanvasPixels(wasm_v128_load(p)), wasm_v128_load(q));
+  for (int i = 4; i < kBlock; i += 4)
+    d = wasm_v128_or(d, wasm_v128_xor(CanvasPixels(wasm_v128_load(p + i)), wasm_v128_load(q + i)));
+  return wasm_v128_any_true(d);
 }
 
 // Only what changed since the frame shown last is converted and put on the
@@ -114,13 +129,12 @@ Box ConvertChanges(const uint32_t* pixels) {
   for (int y = 0; y < kScreenH; ++y) {
     const uint32_t* p = pixels + size_t(y) * kScreenW;
     uint32_t* q = rgba.data() + size_t(y) * kScreenW;
-    uint32_t differs = 0;
-    for (int x = 0; x < kScreenW; ++x) differs |= CanvasPixel(p[x]) ^ q[x];
-    if (!differs) continue;
-    int l = 0, r = kScreenW;
-    while (CanvasPixel(p[l]) == q[l]) ++l;
-    while (CanvasPixel(p[r - 1]) == q[r - 1]) --r;
-    for (int x = l; x < r; ++x) q[x] = CanvasPixel(p[x]);
+    int l = 0;
+    while (l < kScreenW && !BlockDiffers(p + l, q + l)) l += kBlock;
+    if (l == kScreenW) continue;
+    int r = kScreenW;
+    while (!BlockDiffers(p + r - kBlock, q + r - kBlock)) r -= kBlock;
+    for (int x = l; x < r; x += 4) wasm_v128_store(q + x, CanvasPixels(wasm_v128_load(p + x)));
     box.top = std::min(box.top, y), box.bottom = y + 1;
     box.left = std::min(box.left, l), box.right = std::max(box.right, r);
   }
