@@ -212,13 +212,16 @@ async function main() {
     {
       const page = await browser.newPage();
       let cpu = 0;
+      const bursts = [];
       const done = new Promise((resolve) => page.on('console', async (m) => {
-        const mark = /^cpu mark (\d) (\d+)/.exec(m.text());
+        const mark = /^cpu mark (\d) (\d+) (\d)/.exec(m.text());
         if (mark) {
           const ns = RendererMainNs(root);
-          if (mark[1] === '2') {
-            out(`heavy frame: ${((ns - cpu) / 1000 / Number(mark[2])).toFixed(0)} us processor time per frame ` +
-                `drawn and rasterised (${mark[2]} frames, the tab's main thread)`);
+          if (mark[1] !== '1') bursts.push((ns - cpu) / 1000 / Number(mark[2]));
+          if (mark[3] === '1') {
+            out(`heavy frame: ${median(bursts).toFixed(0)} us processor time per frame drawn and rasterised ` +
+                `(median of ${bursts.length} bursts of ${mark[2]} frames: ${bursts.map((b) => b.toFixed(0)).join(' ')}; ` +
+                `the tab's main thread)`);
           }
           cpu = ns;
           await page.evaluate(() => { cpuRead = 1; });

@@ -63,14 +63,15 @@ int main() {
   // The same in processor time, read from outside by bench/web/figures.js
   // (a busy machine stretches the wall clock, not the processor time): a
   // burst of frames between two marks, each held until the reader has
-  // taken its count.
+  // taken its count. Three bursts, of which the reader takes the median,
+  // as the native figure is the median of three.
   if (EM_ASM_INT({ return location.search.indexOf('cpu') >= 0; })) {
-    constexpr int kBurst = 400;
-    for (int mark = 1; mark <= 2; ++mark) {
-      if (mark == 2) {
+    constexpr int kBurst = 400, kMarks = 4;
+    for (int mark = 1; mark <= kMarks; ++mark) {
+      if (mark > 1) {
         for (int i = 0; i < kBurst; ++i) DrawAndRasterise(h);
       }
-      EM_ASM({ cpuRead = 0; console.log('cpu mark ' + $0 + ' ' + $1); }, mark, kBurst);
+      EM_ASM({ cpuRead = 0; console.log('cpu mark ' + $0 + ' ' + $1 + ' ' + $2); }, mark, kBurst, mark == kMarks);
       while (!EM_ASM_INT({ return cpuRead; })) emscripten_sleep(20);
     }
   }
