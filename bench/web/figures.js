@@ -15,6 +15,8 @@ const puppeteer = require('puppeteer-core');
 
 const [site, bench, music] = process.argv.slice(2).map((p) => path.resolve(p));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// A time limit that does not hold node open once everything else is done.
+const limit = (ms) => new Promise((r) => setTimeout(r, ms).unref());
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.mp3': 'audio/mpeg', '.json': 'application/json', '.webmanifest': 'application/manifest+json'};
 
@@ -229,7 +231,7 @@ async function main() {
         if (m.text().includes('heavy frame')) resolve(m.text());
       }));
       await page.goto(url + '/bench/?cpu');
-      out(await Promise.race([done, sleep(180000).then(() => 'heavy frame: no result in 3 minutes')]));
+      out(await Promise.race([done, limit(180000).then(() => 'heavy frame: no result in 3 minutes')]));
       await page.close();
     }
     if (process.env.VERMINA_FIGURES_HEAVY_ONLY === '1') return;
