@@ -15,6 +15,8 @@ const puppeteer = require('puppeteer-core');
 
 const [site, bench, music] = process.argv.slice(2).map((p) => path.resolve(p));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// A time limit that does not hold node open once everything else is done.
+const limit = (ms) => new Promise((r) => setTimeout(r, ms).unref());
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.mp3': 'audio/mpeg', '.json': 'application/json', '.webmanifest': 'application/manifest+json'};
 
@@ -229,13 +231,16 @@ async function main() {
     {
       const page = await browser.newPage();
       let cpu = 0;
+      const bursts = [];
       const done = new Promise((resolve) => page.on('console', async (m) => {
-        const mark = /^cpu mark (\d) (\d+)/.exec(m.text());
+        const mark = /^cpu mark (\d) (\d+) (\d)/.exec(m.text());
         if (mark) {
           const ns = RendererMainNs(root);
-          if (mark[1] === '2') {
-            out(`heavy frame: ${((ns - cpu) / 1000 / Number(mark[2])).toFixed(0)} us processor time per frame ` +
-                `drawn and rasterised (${mark[2]} frames, the tab's main thread)`);
+          if (mark[1] !== '1') bursts.push((ns - cpu) / 1000 / Number(mark[2]));
+          if (mark[3] === '1') {
+            out(`heavy frame: ${median(bursts).toFixed(0)} us processor time per frame drawn and rasterised ` +
+                `(median of ${bursts.length} bursts of ${mark[2]} frames: ${bursts.map((b) => b.toFixed(0)).join(' ')}; ` +
+                `the tab's main thread)`);
           }
           cpu = ns;
           await page.evaluate(() => { cpuRead = 1; });
@@ -243,7 +248,7 @@ async function main() {
         if (m.text().includes('heavy frame')) resolve(m.text());
       }));
       await page.goto(url + '/bench/?cpu');
-      out(await Promise.race([done, sleep(180000).then(() => 'heavy frame: no result in 3 minutes')]));
+      out(await Promise.race([done, limit(180000).then(() => 'heavy frame: no result in 3 minutes')]));
       await page.close();
     }
     if (process.env.VERMINA_FIGURES_HEAVY_ONLY === '1') return;

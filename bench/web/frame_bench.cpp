@@ -15,6 +15,9 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
+// web_backend.cpp: the next frame goes on the canvas whole.
+void ForgetCanvasFrame();
+
 namespace {
 HeavyFrameHandles Load() {
   HeavyFrameHandles h{};
@@ -60,21 +63,24 @@ int main() {
   // The same in processor time, read from outside by bench/web/figures.js
   // (a busy machine stretches the wall clock, not the processor time): a
   // burst of frames between two marks, each held until the reader has
-  // taken its count.
+  // taken its count. Three bursts, of which the reader takes the median,
+  // as the native figure is the median of three.
   if (EM_ASM_INT({ return location.search.indexOf('cpu') >= 0; })) {
-    constexpr int kBurst = 400;
-    for (int mark = 1; mark <= 2; ++mark) {
-      if (mark == 2) {
+    constexpr int kBurst = 400, kMarks = 4;
+    for (int mark = 1; mark <= kMarks; ++mark) {
+      if (mark > 1) {
         for (int i = 0; i < kBurst; ++i) DrawAndRasterise(h);
       }
-      EM_ASM({ cpuRead = 0; console.log('cpu mark ' + $0 + ' ' + $1); }, mark, kBurst);
+      EM_ASM({ cpuRead = 0; console.log('cpu mark ' + $0 + ' ' + $1 + ' ' + $2); }, mark, kBurst, mark == kMarks);
       while (!EM_ASM_INT({ return cpuRead; })) emscripten_sleep(20);
     }
   }
   // Whole frames as the game makes them: drawn, rasterised, converted and
   // put on the canvas, the sound mixed, then the wait for the next refresh.
   // A frame the same as the one shown would be neither rasterised nor
-  // presented, so the shown one is forgotten each time. The page times
+  // presented, so the shown one is forgotten each time, and so is the
+  // canvas's copy: every frame is converted and put whole, as a frame
+  // changed everywhere is (the game's usual frames change less). The page times
   // each frame (bench.html) from its animation-frame callback's start to
   // its request for the next one: the wait and the browser's request left
   // out.
@@ -84,6 +90,7 @@ int main() {
   for (int i = 0; i < kWhole; ++i) {
     DrawHeavyFrame(h);
     ForgetShownFrame();
+    ForgetCanvasFrame();
     PresentFrame();
   }
   std::vector<double> whole(size_t(EM_ASM_INT({ return frameWork.length; })));

@@ -4,6 +4,7 @@
 // next refresh, in a sleep, while the tab is hidden) hands control back to
 // the browser through Asyncify, so the game's loop stays a plain loop.
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,7 @@
 extern "C" {
 // web_library.js
 int WebStart(int width, int height, const char* title);
-void WebShowFrame(const uint32_t* rgba);
+void WebShowFrame(const uint32_t* rgba, int left, int top, int width, int height);
 void WebWaitForFrame();
 int WebHidden();
 int WebHiddenCount();
@@ -95,18 +96,69 @@ int BackendPump() {
 bool BackendCloseAsked() { return false; }
 
 
-void BackendPresent(const uint32_t* pixels) {
-  // 0x00RRGGBB words to the canvas's R, G, B, A bytes.
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    const uint32_t p = pixels[i];
-    rgba[i] = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+namespace {
+// Four 0x00RRGGBB words to the canvas's R, G, B, A bytes: bytes 2 and 0 of
+// each word swapped, the top one made opaque.
+inline v128_t CanvasPixels(v128_t p) {
+  return wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15),
+                      wasm_i32x4_splat(int32_t(0xFF000000u)));
+}
+
+// Rows are compared in blocks of 16 pixels, from each end towards the first
+// difference, so a row that changed in a few places costs little more than
+// one that did not.
+constexpr int kBlock = 16;
+static_assert(kScreenW % kBlock == 0);
+inline bool BlockDiffers(const uint32_t* p, const uint32_t* q) {
+  v128_t d = wasm_v128_xor(CanvasPixels(wasm_v128_load(p)), wasm_v128_load(q));
+  for (int i = 4; i < kBlock; i += 4)
+    d = wasm_v128_or(d, wasm_v128_xor(CanvasPixels(wasm_v128_load(p + i)), wasm_v128_load(q + i)));
+  return wasm_v128_any_true(d);
+}
+
+// Only what changed since the frame shown last is converted and put on the
+// canvas: a battle moves its sprites over a field that mostly stays, and
+// the browser's own copy onto the canvas costs by the pixel. rgba always
+// holds the whole frame shown, so the page can put all of it back at any
+// time (a canvas lost and restored by the browser).
+struct Box {
+  int left, top, right, bottom;
+};
+Box ConvertChanges(const uint32_t* pixels) {
+  Box box{kScreenW, kScreenH, 0, 0};
+  for (int y = 0; y < kScreenH; ++y) {
+    const uint32_t* p = pixels + size_t(y) * kScreenW;
+    uint32_t* q = rgba.data() + size_t(y) * kScreenW;
+    int l = 0;
+    while (l < kScreenW && !BlockDiffers(p + l, q + l)) l += kBlock;
+    if (l == kScreenW) continue;
+    int r = kScreenW;
+    while (!BlockDiffers(p + r - kBlock, q + r - kBlock)) r -= kBlock;
+    for (int x = l; x < r; x += 4) wasm_v128_store(q + x, CanvasPixels(wasm_v128_load(p + x)));
+    box.top = std::min(box.top, y), box.bottom = y + 1;
+    box.left = std::min(box.left, l), box.right = std::max(box.right, r);
   }
-  WebShowFrame(rgba.data());
+  return box;
+}
+// Reached through a pointer: the optimiser would otherwise inline it into
+// the frame loop, whose code Asyncify instruments for its waits, and the
+// pixel loop would pay for the unwinding checks and spilled locals.
+Box (*volatile convert_changes)(const uint32_t*) = ConvertChanges;
+}  // namespace
+
+void BackendPresent(const uint32_t* pixels) {
+  const Box box = convert_changes(pixels);
+  if (box.top < box.bottom)
+    WebShowFrame(rgba.data(), box.left, box.top, box.right - box.left, box.bottom - box.top);
   MixToNow();
   FlushSound();
   WebWaitForFrame();
   SkipTimeAway();
 }
+
+// For the browser's frame benchmark: the next frame is put on the canvas
+// whole, as one that differs everywhere from the last would be.
+void ForgetCanvasFrame() { std::fill(rgba.begin(), rgba.end(), 0u); }
 
 // The canvas keeps the frame shown last; only the sound and the wait remain.
 void BackendKeepFrame(const uint32_t*) {

@@ -36,6 +36,19 @@ mergeInto(LibraryManager.library, {
     kept: {ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, Space: 1, PageUp: 1,
            PageDown: 1, Home: 1, End: 1},
 
+    // Puts the given part of the frame held at rgba (the whole frame,
+    // 0xAABBGGRR words) on the canvas. The view over the module's memory is
+    // made again when the memory grows (its buffer is then a new one).
+    putFrame: function(rgba, left, top, width, height) {
+      var c = web.canvas;
+      if (!web.image || web.imageAt !== rgba || web.image.data.buffer !== HEAPU8.buffer) {
+        web.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, c.width * c.height * 4),
+                                  c.width, c.height);
+        web.imageAt = rgba;
+      }
+      web.context.putImageData(web.image, 0, 0, left, top, width, height);
+    },
+
     // Browsers let a page make sound only after a key or a click.
     startSound: function() {
       if (!web.audio) {
@@ -281,6 +294,11 @@ mergeInto(LibraryManager.library, {
     web.context = canvas.getContext('2d', {alpha: false});
     if (!web.context) return -1;
     document.title = UTF8ToString(title);
+    // A canvas the browser dropped (memory pressure) comes back blank: the
+    // whole frame shown goes back on it, since only changes follow.
+    canvas.addEventListener('contextrestored', function() {
+      if (web.imageAt) web.putFrame(web.imageAt, 0, 0, width, height);
+    });
     // The page around the game (web/page.js) sizes the canvas on the screen.
     window.addEventListener('keydown', function(e) {
       var code = web.codes[e.code];
@@ -314,16 +332,10 @@ mergeInto(LibraryManager.library, {
 
   WebShowFrame__deps: ['$web'],
   // The canvas reads the frame straight from the module's memory: no copy
-  // of our own. The view is made again when the memory grows (its buffer
-  // is then a new one).
-  WebShowFrame: function(rgba) {
-    var c = web.canvas;
-    if (!web.image || web.imageAt !== rgba || web.image.data.buffer !== HEAPU8.buffer) {
-      web.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, c.width * c.height * 4),
-                                c.width, c.height);
-      web.imageAt = rgba;
-    }
-    web.context.putImageData(web.image, 0, 0);
+  // of our own. Only the part that changed is put (the rest of the canvas
+  // already shows it).
+  WebShowFrame: function(rgba, left, top, width, height) {
+    web.putFrame(rgba, left, top, width, height);
   },
 
   // Returns at the next display refresh; a hidden tab gets none, which
