@@ -1,6 +1,7 @@
-// The browser's backend: the back buffer goes to a canvas once per
-// animation frame, the keyboard comes from key events, and the mixer runs
-// from the clock with its samples queued to Web Audio. Waiting (for the
+// The browser's backend: the part of the back buffer that changed goes to a
+// canvas once per animation frame, the keyboard comes from key events, and
+// the mixer runs from the clock with its samples handed to the page's sound
+// player on the audio thread (web_library.js). Waiting (for the
 // next refresh, in a sleep, while the tab is hidden) hands control back to
 // the browser through Asyncify, so the game's loop stays a plain loop.
 #include <emscripten.h>
