@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "thread_cpu.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
 #include "shell/state.h"
@@ -26,12 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-double ThreadCpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 int Frames(int ms) { return ms * 60 / 1000; }
 
 std::vector<uint32_t> canvas(800 * 600);

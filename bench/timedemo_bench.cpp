@@ -28,6 +28,7 @@
 #include <sstream>
 
 #include "platform/headless/headless.h"
+#include "thread_cpu.h"
 #include "replay.h"
 #include "shell/frame_loop.h"
 #include "shell/state.h"
@@ -35,12 +36,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-double ThreadCpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The scene a frame belongs to: the last of the table whose run flag is set.
 int SceneOfFrame() {
   const bool runs[8] = {run_title, run_menu, run_shop, run_help, run_status, run_battle, run_clear, run_over};
