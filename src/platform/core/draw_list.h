@@ -6,6 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "raster.h"
 
 struct Image;
 
@@ -16,6 +19,12 @@ void RasterMapped(double x, double y, double px, double py, double sx, double sy
                   const Image& image, int transparent, int mirrored);
 void RasterRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
 void RasterLabel(int x, int y, const char* text, size_t length, uint32_t colour, int size);
+// The screen pixels a label's ink covers (the same size and font): false
+// when none.
+bool LabelBox(int x, int y, const char* text, size_t length, int size, ScreenBox& box);
+// The same for a mapped draw: every pixel RasterMapped may touch.
+bool MappedScreenBox(double x, double y, double px, double py, double sx, double sy, double angle,
+                     const Image& image, int mirrored, ScreenBox& box);
 
 // The calls, kept with the blend state in force when they were made.
 void RecordClear();
@@ -30,6 +39,12 @@ void FlushDrawing();
 // At the end of a frame: false when its pixels are those of the frame shown
 // last (nothing drawn), true when they were drawn and must be shown.
 bool FinishFrame();
+// Where the frame finished last may differ from the one finished before
+// it: boxes holding every pixel that changed, or nullptr when that is not
+// known (then anything may have). Frames finished are counted, so a
+// presenter can tell whether the frame before is the one it showed.
+const std::vector<ScreenBox>* ChangedBoxes();
+uint64_t FramesFinished();
 // Draws the calls of the frame shown last afresh into the back buffer
 // (for tests: what that frame's calls make, however it was shown).
 void RedrawShownFrame();

@@ -157,6 +157,12 @@ bool MappedBox(double x, double y, double px, double py, double sx, double sy, d
 
 }  // namespace
 
+bool MappedScreenBox(double x, double y, double px, double py, double sx, double sy, double angle,
+                     const Image& image, int mirrored, ScreenBox& box) {
+  return MappedBox(x, y, px, py, sx, sy, angle, image.width, image.height, mirrored, box.left, box.right,
+                   box.top, box.bottom);
+}
+
 // Nearest-neighbour drawing of the image under a general mapping: screen
 // point (x, y) + rotate(angle) of (sx * du, sy * dv), du = u - px (negated
 // when mirrored), dv = v - py. Pixel centres are mapped back to the image.
@@ -166,6 +172,9 @@ void RasterMapped(double x, double y, double px, double py, double sx, double sy
   int x0, x1, y0, y1;
   if (!MappedBox(x, y, px, py, sx, sy, angle, image->width, image->height, mirrored, x0, x1, y0, y1))
     return;
+  x0 = std::max(x0, clip.left), x1 = std::min(x1, clip.right);
+  y0 = std::max(y0, clip.top), y1 = std::min(y1, clip.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
   const double c = std::cos(angle), s = std::sin(angle);
   const double mirror = mirrored ? -1.0 : 1.0;
   const bool axis_aligned = angle == 0.0;
@@ -272,8 +281,8 @@ int LoadSpriteSheet(const char* path, int count, int columns, int rows, int cell
 
 void RasterSprite(int x, int y, const Image& picture, int transparent) {
   const Image* image = &picture;
-  int v0 = std::max(0, -y), v1 = std::min(image->height, kScreenH - y);
-  int u_min = std::max(0, -x), u_max = std::min(image->width, kScreenW - x);
+  int v0 = std::max(0, clip.top - y), v1 = std::min(image->height, clip.bottom - y);
+  int u_min = std::max(0, clip.left - x), u_max = std::min(image->width, clip.right - x);
   if (!transparent) {
     for (int v = v0; v < v1; ++v)
       for (int u = u_min; u < u_max; ++u)

@@ -10,6 +10,7 @@
 uint32_t back_buffer[kScreenW * kScreenH];
 int blend_mode = 0;
 int blend_parameter = 0;
+ScreenBox clip{0, 0, kScreenW, kScreenH};
 
 // Built for several instruction sets where the compiler can (GCC); the
 // best the processor has is picked at load (an ELF loader feature).
@@ -89,8 +90,8 @@ void RasterRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
   auto fill = [&](int l, int t, int r, int b) {
-    l = std::max(l, 0), t = std::max(t, 0);
-    r = std::min(r, kScreenW), b = std::min(b, kScreenH);
+    l = std::max(l, clip.left), t = std::max(t, clip.top);
+    r = std::min(r, clip.right), b = std::min(b, clip.bottom);
     for (int y = t; y < b; ++y)
       if (l < r) MixRun(y, l, r, colour, 255);
   };

@@ -11,6 +11,15 @@ extern uint32_t back_buffer[kScreenW * kScreenH];
 extern int blend_mode;
 extern int blend_parameter;
 
+// The part of the back buffer the raster routines may write: the whole
+// screen, or while a frame is redrawn only where it changed, one of the
+// boxes it changed in. Every pixel is worked out alone, so a pixel drawn
+// within a box comes out as it would in a whole-screen draw.
+struct ScreenBox {
+  int left, top, right, bottom;  // right and bottom exclusive
+};
+extern ScreenBox clip;
+
 inline uint32_t Rgb(int r, int g, int b) {
   return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
 }

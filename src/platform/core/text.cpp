@@ -19,6 +19,9 @@ namespace {
 struct Glyph {
   int left = 0, top = 0;  // bitmap corner from the pen on the baseline
   bool half = false;      // advances half a full-width cell
+  // The box of its ink in the bitmap: rows top..bottom - 1, columns
+  // left..right - 1 (empty when it has no ink).
+  int ink_top = 0, ink_bottom = 0, ink_left = 0, ink_right = 0;
   struct Run {
     int16_t row, begin, end;  // ink from begin to end - 1 in the bitmap row
   };
@@ -65,6 +68,15 @@ const Glyph& GlyphFor(SizedFont& font, int size, char32_t code) {
       int begin = c;
       while (c < bitmap.width && ink(r, c)) ++c;
       glyph.runs.push_back({int16_t(r), int16_t(begin), int16_t(c)});
+    }
+  }
+  if (!glyph.runs.empty()) {
+    glyph.ink_top = glyph.runs.front().row;
+    glyph.ink_bottom = glyph.runs.back().row + 1;
+    glyph.ink_left = bitmap.width, glyph.ink_right = 0;
+    for (const Glyph::Run& run : glyph.runs) {
+      glyph.ink_left = std::min<int>(glyph.ink_left, run.begin);
+      glyph.ink_right = std::max<int>(glyph.ink_right, run.end);
     }
   }
   return glyph;
@@ -142,12 +154,38 @@ void RasterLabel(int x, int y, const char* text, size_t length, uint32_t ink, in
     const Glyph& glyph = GlyphFor(font, size, NextCodePoint(s));
     for (const Glyph::Run& run : glyph.runs) {
       const int py = baseline - glyph.top + run.row;
-      const int x0 = std::max(0, pen + glyph.left + run.begin);
-      const int x1 = std::min(kScreenW, pen + glyph.left + run.end);
-      if (py >= 0 && py < kScreenH && x0 < x1) MixRun(py, x0, x1, ink, 255);
+      const int x0 = std::max(clip.left, pen + glyph.left + run.begin);
+      const int x1 = std::min(clip.right, pen + glyph.left + run.end);
+      if (py >= clip.top && py < clip.bottom && x0 < x1) MixRun(py, x0, x1, ink, 255);
     }
     pen += glyph.half ? half_cell : 2 * half_cell;
   }
+}
+
+bool LabelBox(int x, int y, const char* text, size_t length, int size, ScreenBox& box) {
+  if (!OpenFont()) return false;
+  SizedFont& font = FontFor(size);
+  const int half_cell = size / 2;
+  int64_t pen = x;
+  const int64_t baseline = int64_t(y) + font.ascent;
+  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* end = s + length;
+  while (s < end) {
+    const Glyph& glyph = GlyphFor(font, size, NextCodePoint(s));
+    if (!glyph.runs.empty()) {
+      left = std::min(left, pen + glyph.left + glyph.ink_left);
+      right = std::max(right, pen + glyph.left + glyph.ink_right);
+      top = std::min(top, baseline - glyph.top + glyph.ink_top);
+      bottom = std::max(bottom, baseline - glyph.top + glyph.ink_bottom);
+    }
+    pen += glyph.half ? half_cell : 2 * half_cell;
+  }
+  if (left >= right || top >= bottom || right <= 0 || bottom <= 0 || left >= kScreenW || top >= kScreenH)
+    return false;
+  box = {int(std::max<int64_t>(left, 0)), int(std::max<int64_t>(top, 0)), int(std::min<int64_t>(right, kScreenW)),
+         int(std::min<int64_t>(bottom, kScreenH))};
+  return true;
 }
 
 int DrawLabelF(int x, int y, int colour, const char* format, ...) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/draw_list.h"
 #include "platform/core/mixer.h"
 #include "platform/core/raster.h"
 #include "platform/core/single_copy.h"
@@ -141,16 +142,43 @@ Box ConvertChanges(const uint32_t* pixels) {
   }
   return box;
 }
+// When the drawing knows where the frame changed against the one the
+// canvas shows, only those boxes are converted and put, with no compare.
+void ConvertBoxes(const uint32_t* pixels, const std::vector<ScreenBox>& boxes) {
+  for (const ScreenBox& box : boxes) {
+    for (int y = box.top; y < box.bottom; ++y) {
+      const uint32_t* p = pixels + size_t(y) * kScreenW;
+      uint32_t* q = rgba.data() + size_t(y) * kScreenW;
+      int x = box.left;
+      for (; x + 4 <= box.right; x += 4) wasm_v128_store(q + x, CanvasPixels(wasm_v128_load(p + x)));
+      for (; x < box.right; ++x)
+        q[x] = 0xFF000000u | (p[x] & 0xFF00u) | ((p[x] >> 16) & 0xFFu) | ((p[x] & 0xFFu) << 16);
+    }
+    WebShowFrame(rgba.data(), box.left, box.top, box.right - box.left, box.bottom - box.top);
+  }
+}
+
+void ShowChanges(const uint32_t* pixels, bool follows_shown) {
+  const std::vector<ScreenBox>* boxes = ChangedBoxes();
+  if (follows_shown && boxes) return ConvertBoxes(pixels, *boxes);
+  const Box box = ConvertChanges(pixels);
+  if (box.top < box.bottom)
+    WebShowFrame(rgba.data(), box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
 // Reached through a pointer: the optimiser would otherwise inline it into
 // the frame loop, whose code Asyncify instruments for its waits, and the
 // pixel loop would pay for the unwinding checks and spilled locals.
-Box (*volatile convert_changes)(const uint32_t*) = ConvertChanges;
+void (*volatile show_changes)(const uint32_t*, bool) = ShowChanges;
+
+// The frame (counted as the drawing counts them) the canvas shows; 0 when
+// it may show another picture.
+uint64_t canvas_frame = 0;
 }  // namespace
 
 void BackendPresent(const uint32_t* pixels) {
-  const Box box = convert_changes(pixels);
-  if (box.top < box.bottom)
-    WebShowFrame(rgba.data(), box.left, box.top, box.right - box.left, box.bottom - box.top);
+  const uint64_t frame = FramesFinished();
+  show_changes(pixels, canvas_frame != 0 && canvas_frame + 1 == frame);
+  canvas_frame = frame;
   MixToNow();
   FlushSound();
   WebWaitForFrame();
@@ -159,10 +187,15 @@ void BackendPresent(const uint32_t* pixels) {
 
 // For the browser's frame benchmark: the next frame is put on the canvas
 // whole, as one that differs everywhere from the last would be.
-void ForgetCanvasFrame() { std::fill(rgba.begin(), rgba.end(), 0u); }
+void ForgetCanvasFrame() {
+  std::fill(rgba.begin(), rgba.end(), 0u);
+  canvas_frame = 0;
+}
 
 // The canvas keeps the frame shown last; only the sound and the wait remain.
 void BackendKeepFrame(const uint32_t*) {
+  // The frame kept is the same picture as the one before it.
+  if (canvas_frame != 0 && canvas_frame + 1 == FramesFinished()) canvas_frame = FramesFinished();
   MixToNow();
   FlushSound();
   WebWaitForFrame();
