@@ -225,10 +225,12 @@ async function main() {
   });
   const root = browser.process().pid;
   const out = (line) => console.log('browser: ' + line);
+  // Only the busy battle: for back-to-back comparisons of two builds.
+  const battleOnly = process.env.VERMINA_FIGURES_BATTLE_ONLY === '1';
   try {
     // The heavy frame, in wall time (the page's own count) and in the
     // processor time of the renderers' main threads over a burst.
-    {
+    if (!battleOnly) {
       const page = await browser.newPage();
       let cpu = 0;
       const bursts = [];
@@ -253,57 +255,59 @@ async function main() {
     }
     if (process.env.VERMINA_FIGURES_HEAVY_ONLY === '1') return;
 
-    // The first title frame, cold (nothing cached, a fresh profile).
-    const cold = [], slow = [];
-    for (let i = 0; i < 3; i++) cold.push(await FirstFrame(browser, false));
-    for (let i = 0; i < 2; i++) slow.push(await FirstFrame(browser, true));
-    out(`first frame on the canvas, cold: ${cold.map((x) => (x / 1000).toFixed(2)).join(' ')} s; ` +
-        `at 15 Mbit/s: ${slow.map((x) => (x / 1000).toFixed(2)).join(' ')} s`);
-
     const page = await browser.newPage();
     await page.setViewport({width: 800, height: 632});
     await page.evaluateOnNewDocument(Instrument);
     page.on('pageerror', (e) => console.log('page error:', e.message));
+    let floorMemory = null;
+    if (!battleOnly) {
+      // The first title frame, cold (nothing cached, a fresh profile).
+      const cold = [], slow = [];
+      for (let i = 0; i < 3; i++) cold.push(await FirstFrame(browser, false));
+      for (let i = 0; i < 2; i++) slow.push(await FirstFrame(browser, true));
+      out(`first frame on the canvas, cold: ${cold.map((x) => (x / 1000).toFixed(2)).join(' ')} s; ` +
+          `at 15 Mbit/s: ${slow.map((x) => (x / 1000).toFixed(2)).join(' ')} s`);
 
-    // The still menu with its music, then the floor page, each over 10 s.
-    await page.goto(url + '/');
-    for (let t = 0; t < 200 && !(await page.evaluate(() => window.figures.firstFrame)); t++) await sleep(100);
-    await sleep(1500);
-    await Tap(page, 'z');
-    await sleep(3000);
-    const m0 = await now(page);
-    const menuShare = await Share(root, 10000);
-    const still = await frameWork(page, m0, await now(page));
-    // Key to sound: the cursor moving in the menu, each press to the time
-    // the samples mixed in the frame that read it are due at the speakers
-    // (the wait for that frame, and how far ahead the queue runs then).
-    const late = [];
-    for (let i = 0; i < 8; i++) {
-      await Tap(page, i % 2 ? 'ArrowUp' : 'ArrowDown', 1, 150);
-      await sleep(200);
+      // The still menu with its music, then the floor page, each over 10 s.
+      await page.goto(url + '/');
+      for (let t = 0; t < 200 && !(await page.evaluate(() => window.figures.firstFrame)); t++) await sleep(100);
+      await sleep(1500);
+      await Tap(page, 'z');
+      await sleep(3000);
+      const m0 = await now(page);
+      const menuShare = await Share(root, 10000);
+      const still = await frameWork(page, m0, await now(page));
+      // Key to sound: the cursor moving in the menu, each press to the time
+      // the samples mixed in the frame that read it are due at the speakers
+      // (the wait for that frame, and how far ahead the queue runs then).
+      const late = [];
+      for (let i = 0; i < 8; i++) {
+        await Tap(page, i % 2 ? 'ArrowUp' : 'ArrowDown', 1, 150);
+        await sleep(200);
+      }
+      const {keys, frames, queued} = await page.evaluate(() => window.figures);
+      const path = await page.evaluate(() => (!window.web || !window.web.node ? 'queued Web Audio buffers' :
+        window.web.ring ? 'AudioWorklet, shared ring' : 'AudioWorklet, messages'));
+      const isolated = await page.evaluate(() => self.crossOriginIsolated);
+      for (const k of keys.slice(-8)) {
+        const frame = frames.find(([s]) => s >= k);
+        const queue = frame && queued.find(([q]) => q >= frame[0]);
+        if (queue) late.push(frame[0] - k + queue[1]);
+      }
+      await page.goto(url + '/floor/');
+      await Tap(page, 'z');
+      await sleep(3000);
+      const floorShare = await Share(root, 10000);
+      floorMemory = RendererMemory(root);
+      out(`still menu with its music ${menuShare.total.toFixed(1)} % of a core (all processes), ` +
+          `floor page ${floorShare.total.toFixed(1)} %: ${(menuShare.total / floorShare.total).toFixed(2)} x the floor`);
+      out(`  threads differing most, menu/floor %: ${Differences(menuShare, floorShare, 7)}`);
+      out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
+          `median ${(median(still) * 1000).toFixed(0)} us over ${still.length} frames` +
+          (isolated ? '' : ' (page not isolated: the clock in 0.1 ms steps)'));
+      out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
+          `over ${late.length} presses` : 'no sound queued'} (${path})`);
     }
-    const {keys, frames, queued} = await page.evaluate(() => window.figures);
-    const path = await page.evaluate(() => (!window.web || !window.web.node ? 'queued Web Audio buffers' :
-      window.web.ring ? 'AudioWorklet, shared ring' : 'AudioWorklet, messages'));
-    const isolated = await page.evaluate(() => self.crossOriginIsolated);
-    for (const k of keys.slice(-8)) {
-      const frame = frames.find(([s]) => s >= k);
-      const queue = frame && queued.find(([q]) => q >= frame[0]);
-      if (queue) late.push(frame[0] - k + queue[1]);
-    }
-    await page.goto(url + '/floor/');
-    await Tap(page, 'z');
-    await sleep(3000);
-    const floorShare = await Share(root, 10000);
-    const floorMemory = RendererMemory(root);
-    out(`still menu with its music ${menuShare.total.toFixed(1)} % of a core (all processes), ` +
-        `floor page ${floorShare.total.toFixed(1)} %: ${(menuShare.total / floorShare.total).toFixed(2)} x the floor`);
-    out(`  threads differing most, menu/floor %: ${Differences(menuShare, floorShare, 7)}`);
-    out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
-        `median ${(median(still) * 1000).toFixed(0)} us over ${still.length} frames` +
-        (isolated ? '' : ' (page not isolated: the clock in 0.1 ms steps)'));
-    out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
-        `over ${late.length} presses` : 'no sound queued'} (${path})`);
 
     // A busy battle: through the opening conversation and its alarm, then
     // walking and swinging among the slimes.
@@ -326,8 +330,9 @@ async function main() {
         `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames` +
         (gaps >= 0 ? `; the sound ran dry ${gaps - gaps0} times meanwhile` : ''));
     const heap = await page.evaluate(() => (typeof HEAPU8 === 'object' ? HEAPU8.length : 0) / 1048576);
-    out(`tab's process at the battle: ${Memory(RendererMemory(root))} (the module's memory ${heap.toFixed(0)} MB); ` +
-        `the floor page's: ${Memory(floorMemory)}`);
+    if (!battleOnly)
+      out(`tab's process at the battle: ${Memory(RendererMemory(root))} (the module's memory ${heap.toFixed(0)} MB); ` +
+          `the floor page's: ${Memory(floorMemory)}`);
   } finally {
     await browser.close();
     server.close();
