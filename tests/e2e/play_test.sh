@@ -47,6 +47,17 @@ press p
 sleep 0.3
 shoot "$WORK/pause.png"
 [ "$(count_bright "$WORK/pause.png" 140x22+330+205 180)" -gt 60 ] || fail "no pause overlay"
+# The window is sent only what changed from frame to frame; the paused
+# frame sent whole again (the focus gone and back) looks the same.
+start_clock
+xdotool windowfocus --sync "$CLOCK_WID"
+sleep 0.3
+kill "${EXTRA_PIDS##* }"
+xdotool windowfocus --sync "$WID"
+sleep 0.5
+shoot "$WORK/pause_whole.png"
+[ "$(compare -metric AE "$WORK/pause.png" "$WORK/pause_whole.png" null: 2>&1)" = 0 ] ||
+  fail "the frame built from changes differs from the whole frame"
 cp "$WORK"/*.png "${ARTIFACTS:-/tmp}/" 2>/dev/null || true
 "$CLOSER" "$WID"
 wait_game $((EXIT_LIMIT + 1))

@@ -373,10 +373,11 @@ int BackendPump() {
 
 void BackendPresent(const uint32_t* pixels) {
   if (!window) return;
+  const bool whole = picture_lost;
   picture_lost = false;
   frame_shown = true;
   if (presenter != Presenter::kSurface) return PresentThroughRenderer(pixels);
-  PresentScaledOnSurface(window, pixels);
+  PresentScaledOnSurface(window, pixels, whole);
   PaceFrame(frame_ns);
 }
 
@@ -390,6 +391,7 @@ void BackendKeepFrame(const uint32_t* pixels) {
     SDL_RenderPresent(renderer);
     return;
   }
+  SurfaceKeptFrame();
   PaceFrame(frame_ns);
 }
 

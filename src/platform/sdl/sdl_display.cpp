@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "platform/core/draw_list.h"
 #include "platform/core/raster.h"
 #include "platform/core/scale.h"
 
@@ -185,13 +186,47 @@ void ApplyFullScreenWish() {
   if (game_window && full_wanted != full_now) SwitchFullScreen(game_window, full_wanted);
 }
 
-void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels) {
+namespace {
+// The frame (as the drawing counts them) the plain window's surface holds,
+// and which surface that is; 0 when it may hold another picture.
+uint64_t surface_frame = 0;
+const void* surface_memory = nullptr;
+}  // namespace
+
+void SurfaceKeptFrame() {
+  if (surface_frame != 0 && surface_frame + 1 == FramesFinished()) surface_frame = FramesFinished();
+}
+
+void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const uint64_t frame = FramesFinished();
+  const uint64_t held = surface_frame;
+  surface_frame = 0;
   if (!surface) return;
   if (surface->w == kScreenW && surface->h == kScreenH) {
-    // The plain window: one conversion, no scaling.
-    SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
+    // The plain window: one conversion, no scaling. A surface holding the
+    // frame before gets only the boxes the drawing changed.
+    const std::vector<ScreenBox>* boxes = ChangedBoxes();
+    if (!whole && boxes && held != 0 && held + 1 == frame && surface->pixels == surface_memory) {
+      static std::vector<SDL_Rect> rects;
+      rects.clear();
+      const int bytes = surface->format->BytesPerPixel;
+      for (const ScreenBox& b : *boxes) {
+        SDL_ConvertPixels(b.right - b.left, b.bottom - b.top, SDL_PIXELFORMAT_RGB888,
+                          pixels + b.top * kScreenW + b.left, kScreenW * 4, surface->format->format,
+                          static_cast<uint8_t*>(surface->pixels) + b.top * surface->pitch + b.left * bytes,
+                          surface->pitch);
+        rects.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
+      }
+      if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+    } else {
+      SDL_ConvertPixels(kScreenW, kScreenH, SDL_PIXELFORMAT_RGB888, pixels, kScreenW * 4,
+                        surface->format->format, surface->pixels, surface->pitch);
+      SDL_UpdateWindowSurface(window);
+    }
+    surface_frame = frame;
+    surface_memory = surface->pixels;
+    return;
   } else if (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
              surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     // The bars stay black in a surface that has not changed since the

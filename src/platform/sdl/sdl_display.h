@@ -16,7 +16,10 @@ void ForgetGameWindow();
 // wish differs from the window, so presses that pile up count as one.
 void HandleDisplayKeys(const SDL_Event& e);
 void ApplyFullScreenWish();
-// Shows the back buffer scaled into the window's own surface.
-void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels);
+// Shows the back buffer scaled into the window's own surface: the plain
+// window is sent only what changed since the frame it holds, unless whole.
+void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels, bool whole);
+// The frame finished last is the one the surface holds (nothing changed).
+void SurfaceKeptFrame();
 // Where the renderer path draws the picture in the window, bars cleared.
 SDL_Rect ScaledTarget(SDL_Renderer* renderer);
