@@ -4,9 +4,11 @@
 // walking and swinging among the slimes, each timed in processor time the
 // way the page times its frames: the frame's logic, drawing, presenting and
 // the sound mixed for it. Presenting here is the copy the window gets plus
-// the conversion to the canvas's byte order the page does (on every frame
-// sent); the window system's upload is not in it (about 0.3-0.4 ms under
-// Xvfb), where the page's figure holds the browser's copy onto its canvas.
+// a conversion of the whole frame to the canvas's byte order (on every
+// frame sent; the page itself converts only the boxes the drawing changed,
+// so this stands in for the window's own upload, which is not in it: about
+// 0.3-0.4 ms under Xvfb for a whole frame), where the page's figure holds
+// the browser's copy onto its canvas.
 // Run from the repository root.
 #include <benchmark/benchmark.h>
 #include <time.h>
