@@ -196,15 +196,13 @@ bool SameTile(int tile) {
 }
 
 // The tiles whose calls differ from the shown frame's, as boxes: runs of
-// tiles along each tile row, joined with the run just above when it spans
-// the same columns. Returns the number of tiles that differ.
+// tiles along each tile row, joined with a box reaching down to the row
+// above when it spans the same columns. Returns the number of tiles that
+// differ.
 int FindChanges() {
   changed.clear();
   int count = 0;
-  size_t row_start = 0;
   for (int ty = 0; ty < kTilesY; ++ty) {
-    const size_t above = row_start;
-    row_start = changed.size();
     for (int tx = 0; tx < kTilesX;) {
       if (SameTile(ty * kTilesX + tx)) {
         ++tx;
@@ -216,8 +214,7 @@ int FindChanges() {
       const ScreenBox box{tx * kTile, ty * kTile, std::min(end * kTile, kScreenW),
                           std::min((ty + 1) * kTile, kScreenH)};
       bool joined = false;
-      for (size_t i = above; i < row_start; ++i) {
-        ScreenBox& b = changed[i];
+      for (ScreenBox& b : changed) {
         if (b.left == box.left && b.right == box.right && b.bottom == box.top) {
           b.bottom = box.bottom;
           joined = true;
