@@ -5,7 +5,10 @@
 // floor page's, the game's own work per still and per busy frame, key to
 // sound, and the tab's memory at the battle.
 //   NODE_PATH=tests/web/node_modules node bench/web/figures.js SITE BENCH MUSIC
-// (VERMINA_FIGURES_HEAVY_ONLY=1: the heavy frame alone.)
+// (VERMINA_FIGURES_HEAVY_ONLY=1: the heavy frame alone; VERMINA_FIGURES_STILL_ONLY=1:
+// the still menu against the floor page and key to sound alone;
+// VERMINA_FIGURES_BATTLE_ONLY=1: the busy battle alone; for back-to-back
+// pairs of two builds.)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -225,12 +228,14 @@ async function main() {
   });
   const root = browser.process().pid;
   const out = (line) => console.log('browser: ' + line);
-  // Only the busy battle: for back-to-back comparisons of two builds.
+  // Only the busy battle, or only the still menu: for back-to-back
+  // comparisons of two builds.
   const battleOnly = process.env.VERMINA_FIGURES_BATTLE_ONLY === '1';
+  const stillOnly = process.env.VERMINA_FIGURES_STILL_ONLY === '1';
   try {
     // The heavy frame, in wall time (the page's own count) and in the
     // processor time of the renderers' main threads over a burst.
-    if (!battleOnly) {
+    if (!battleOnly && !stillOnly) {
       const page = await browser.newPage();
       let cpu = 0;
       const bursts = [];
@@ -263,9 +268,9 @@ async function main() {
     if (!battleOnly) {
       // The first title frame, cold (nothing cached, a fresh profile).
       const cold = [], slow = [];
-      for (let i = 0; i < 3; i++) cold.push(await FirstFrame(browser, false));
-      for (let i = 0; i < 2; i++) slow.push(await FirstFrame(browser, true));
-      out(`first frame on the canvas, cold: ${cold.map((x) => (x / 1000).toFixed(2)).join(' ')} s; ` +
+      for (let i = 0; i < 3 && !stillOnly; i++) cold.push(await FirstFrame(browser, false));
+      for (let i = 0; i < 2 && !stillOnly; i++) slow.push(await FirstFrame(browser, true));
+      if (!stillOnly) out(`first frame on the canvas, cold: ${cold.map((x) => (x / 1000).toFixed(2)).join(' ')} s; ` +
           `at 15 Mbit/s: ${slow.map((x) => (x / 1000).toFixed(2)).join(' ')} s`);
 
       // The still menu with its music, then the floor page, each over 10 s.
@@ -309,6 +314,7 @@ async function main() {
           `over ${late.length} presses` : 'no sound queued'} (${path})`);
     }
 
+    if (stillOnly) return;
     // A busy battle: through the opening conversation and its alarm, then
     // walking and swinging among the slimes.
     await page.goto(url + '/');

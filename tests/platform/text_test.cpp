@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -45,6 +49,41 @@ TEST_F(TextTest, FormattedLabelsFollowPrintfAndEmptyTextDrawsNothing) {
   DrawLabel(0, 0, " 25.0", white, 0);
   EXPECT_EQ(LitBox(), formatted);
   EXPECT_GE(formatted[0], 10);  // the blank takes a half-width cell
+}
+
+// Formats drawn as they stand ("%s", nothing to convert) look exactly as
+// printf's result would, down to the null text and the 1023-byte cut.
+TEST_F(TextTest, FormattedLabelsDrawnAsTheyStandMatchPrintf) {
+  SetTextSize(20);
+  const int white = MakeColour(255, 255, 255);
+  const std::string long_text(1100, 'A');
+  // 1023 half-width cells end at x = 100: a 1024th would show from there.
+  const int far_left = 100 - 1023 * 10;
+  struct Case {
+    const char* name;
+    std::function<void()> formatted;
+    std::string expected;
+    int x;
+  } cases[] = {
+      {"entry as %s", [&] { DrawLabelF(30, 40, white, "%s", "ゲームスタート"); }, "ゲームスタート", 30},
+      {"format without conversions", [&] { DrawLabelF(30, 40, white, "Zキーで次へ"); }, "Zキーで次へ", 30},
+      {"a percent sign still formats", [&] { DrawLabelF(30, 40, white, "100%% ok"); }, "100% ok", 30},
+      {"%s of null", [&] { DrawLabelF(30, 40, white, "%s", static_cast<const char*>(nullptr)); }, "(null)", 30},
+      {"%s cut at 1023 bytes", [&] { DrawLabelF(far_left, 40, white, "%s", long_text.c_str()); },
+       long_text.substr(0, 1023), far_left},
+      {"long format cut at 1023 bytes", [&] { DrawLabelF(far_left, 40, white, long_text.c_str()); },
+       long_text.substr(0, 1023), far_left},
+  };
+  for (const Case& c : cases) {
+    ClearBackBuffer();
+    c.formatted();
+    const std::vector<uint32_t> got(HeadlessBackBuffer(), HeadlessBackBuffer() + 800 * 600);
+    ClearBackBuffer();
+    DrawLabel(c.x, 40, c.expected.c_str(), white, 0);
+    const std::vector<uint32_t> want(HeadlessBackBuffer(), HeadlessBackBuffer() + 800 * 600);
+    EXPECT_GT(Lit(), 0) << c.name;
+    EXPECT_TRUE(got == want) << c.name;
+  }
 }
 
 TEST_F(TextTest, TextObeysTheBlendModeInForce) {

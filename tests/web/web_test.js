@@ -491,17 +491,33 @@ async function SoundChecks(browser, url, plainUrl) {
 }
 
 // A gamepad plugged in while the title runs, pressed as the native game's
-// mapping has it: A decides, the stick and the D-pad move, Y saves.
+// mapping has it: A decides, the stick and the D-pad move, Y saves. Until
+// it has seen a pad the page looks for one only now and then: a button held
+// is noticed within a second, whether or not the page heard the browser's
+// news of the pad (sent when it is first pressed).
 async function GamepadChecks(browser, url) {
-  const page = await NewPage(browser);
-  await page.goto(url);
-  await WaitForGame(page);
-  await page.evaluate(() => {
-    window.pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-                  axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
-    window.pads = [window.pad];
-    window.dispatchEvent(new Event('gamepadconnected'));
-  });
+  for (const told of [true, false]) {
+    const page = await NewPage(browser);
+    await page.goto(url);
+    await WaitForGame(page);
+    await sleep(told ? 0 : 600);
+    await page.evaluate((told) => {
+      window.pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                    axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+      window.pad.buttons[0] = {pressed: true, value: 1};
+      window.pads = [window.pad];
+      if (told) window.dispatchEvent(new Event('gamepadconnected'));
+    }, told);
+    await ExpectScreen(page, 'menu');
+    await page.evaluate(() => { window.pad.buttons[0] = {pressed: false, value: 0}; });
+    if (told) await PadPlay(page);
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+  }
+}
+
+// In the menu: the pad saves, moves the cursor and decides.
+async function PadPlay(page) {
   const Press = async (button, axis) => {
     await page.evaluate((b, a) => {
       if (b >= 0) window.pad.buttons[b] = {pressed: true, value: 1};
@@ -514,8 +530,6 @@ async function GamepadChecks(browser, url) {
     });
     await sleep(120);
   };
-  await Press(0);
-  await ExpectScreen(page, 'menu');
   await Press(3);
   await ExpectScreen(page, 'menu_saved');
   check(await StoredMoney(page) === '320d0200', 'the pad\'s Y button saves as C does');
@@ -529,8 +543,6 @@ async function GamepadChecks(browser, url) {
   await Press(12);
   await Press(0);
   await ExpectScreen(page, 'status');
-  await page.evaluate(() => localStorage.clear());
-  await page.close();
 }
 
 // A PNG screenshot (8-bit RGB or RGBA, as the browser writes them) as

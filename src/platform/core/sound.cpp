@@ -108,9 +108,11 @@ void MixInstance(const Clip& clip, Instance& in, int32_t* sum, int64_t n) {
     }
     const int16_t* from = data ? data + in.frame * 2 : scratch;
     if (!data) StreamFrames(in, size_t(run), scratch);
+    // A gain is at most 1.0 (65536): a sample times it fits 32 bits, so
+    // the loop runs four samples to a vector.
     for (int64_t k = 0; k < run; ++k) {
-      sum[(i + k) * 2] += int32_t((int64_t(from[k * 2]) * in.gain) >> 16);
-      sum[(i + k) * 2 + 1] += int32_t((int64_t(from[k * 2 + 1]) * in.gain) >> 16);
+      sum[(i + k) * 2] += (int32_t(from[k * 2]) * in.gain) >> 16;
+      sum[(i + k) * 2 + 1] += (int32_t(from[k * 2 + 1]) * in.gain) >> 16;
     }
     i += run;
     in.frame += size_t(run);

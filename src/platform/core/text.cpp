@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -193,7 +194,19 @@ int DrawLabelF(int x, int y, int colour, const char* format, ...) {
   char buffer[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  // The menus draw their entries every frame as "%s" or as formats with
+  // nothing to convert: those are drawn as they stand, without formatting
+  // them again (a still screen's largest cost after its music). Anything
+  // the buffer would cut short still goes through the formatting.
+  const char* text = format;
+  if (std::strcmp(format, "%s") == 0) text = va_arg(args, const char*);
+  else if (std::strchr(format, '%')) text = nullptr;
+  if (!text || strnlen(text, sizeof buffer) == sizeof buffer) {
+    va_end(args);
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    text = buffer;
+  }
   va_end(args);
-  return DrawLabel(x, y, buffer, colour, 0);
+  return DrawLabel(x, y, text, colour, 0);
 }

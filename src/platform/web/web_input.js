@@ -16,17 +16,39 @@ mergeInto(LibraryManager.library, {
 
   // Gamepads the browser reports (a pad shows up once one of its buttons is
   // pressed, before or during play); slots of unplugged pads stay empty.
-  // Until the page has seen a pad it asks no more: the list costs a still
-  // frame more than the rest of its work.
-  $webPads: {seen: false, list: null},
+  // While a page listens for pads the browser polls the devices sixty
+  // times a second, which costs more than a still screen's own work, so
+  // until the page has seen a pad it listens only a quarter of each second:
+  // a pad is noticed when one of its buttons is held, or pressed again,
+  // within a second. From then on it is read every frame.
+  $webPads: {
+    seen: false,
+    list: null,
+    heard: function() { webPads.seen = true; },
+    // Looks for pads at the start and at the end of each quarter second.
+    look: function() {
+      var now = navigator.getGamepads();
+      for (var i = 0; now && i < now.length; i++) if (now[i]) webPads.seen = true;
+    },
+    listen: function() {
+      if (webPads.seen) return;
+      window.addEventListener('gamepadconnected', webPads.heard);
+      webPads.look();
+      setTimeout(webPads.rest, 250);
+    },
+    rest: function() {
+      webPads.look();
+      if (webPads.seen) return;
+      window.removeEventListener('gamepadconnected', webPads.heard);
+      setTimeout(webPads.listen, 750);
+    },
+  },
   WebPadSlots__deps: ['$webPads'],
   WebPadSlots: function() {
     if (!webPads.list) {
       webPads.list = [];
       if (!navigator.getGamepads) return 0;
-      window.addEventListener('gamepadconnected', function() { webPads.seen = true; });
-      var now = navigator.getGamepads();
-      for (var i = 0; now && i < now.length; i++) if (now[i]) webPads.seen = true;
+      webPads.listen();
     }
     if (!webPads.seen) return 0;
     webPads.list = navigator.getGamepads() || [];

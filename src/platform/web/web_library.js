@@ -339,12 +339,38 @@ mergeInto(LibraryManager.library, {
   },
 
   // Returns at the next display refresh; a hidden tab gets none, which
-  // holds the game as an inactive window does.
-  WebWaitForFrame__deps: ['$web'],
+  // holds the game as an inactive window does. The game's stack is put
+  // away (unwound) into one block kept for every frame's wait, and put
+  // back (rewound) when the refresh comes; the general sleep (the game's
+  // timed waits) makes and frees a block of its own each time, which a
+  // still screen would pay for sixty times a second.
+  $webWait: {
+    data: 0,  // the block: a header (three words: where the stack goes now, how
+              // far it may go, whose it is) and the room for the stack after it
+    wake: function() {
+      Asyncify.state = Asyncify.State.Rewinding;
+      Module['_asyncify_start_rewind'](webWait.data);
+      Asyncify.doRewind(webWait.data);
+    },
+  },
+  WebWaitForFrame__deps: ['$webWait', '$Asyncify', 'malloc'],
   WebWaitForFrame: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      requestAnimationFrame(function() { wakeUp(); });
-    });
+    if (Asyncify.state === Asyncify.State.Rewinding) {
+      // Back from the wait, the stack as it was.
+      Asyncify.state = Asyncify.State.Normal;
+      Module['_asyncify_stop_rewind']();
+      Asyncify.currData = null;
+      return;
+    }
+    if (ABORT) return;
+    var data = webWait.data;
+    if (!data) data = webWait.data = _malloc(12 + Asyncify.StackSize);
+    Asyncify.setDataHeader(data, data + 12, Asyncify.StackSize);
+    Asyncify.setDataRewindFunc(data);
+    Asyncify.state = Asyncify.State.Unwinding;
+    Asyncify.currData = data;
+    requestAnimationFrame(webWait.wake);
+    Module['_asyncify_start_unwind'](data);
   },
 
   WebHidden: function() { return document.hidden ? 1 : 0; },
