@@ -134,19 +134,35 @@ function Differences(a, b, count) {
 // proportional share of that (shared pages split among the processes that
 // map them) and its private pages (what this tab alone holds), in MB.
 function RendererMemory(root) {
-  let most = {rss: 0, pss: 0, own: 0};
+  let most = {rss: 0, pss: 0, own: 0, pid: 0};
   for (const pid of Family(root)) {
     try {
       if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
       const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       const kb = (name) => Number((new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(rollup) || [0, 0])[1]) / 1024;
-      const m = {rss: kb('Rss'), pss: kb('Pss'), own: kb('Private_Clean') + kb('Private_Dirty')};
+      const m = {rss: kb('Rss'), pss: kb('Pss'), own: kb('Private_Clean') + kb('Private_Dirty'), pid};
       if (m.rss > most.rss) most = m;
     } catch (e) {}
   }
   return most;
 }
 const Memory = (m) => `${m.rss.toFixed(0)} MB resident, ${m.pss.toFixed(0)} MB its share, ${m.own.toFixed(0)} MB its own`;
+
+// How much of the module's memory (bytes long) the process has touched: the
+// resident part of the one writable mapping of that length (the browser
+// maps the module's memory on its own, inside a larger reservation), in MB.
+function ModuleResident(pid, bytes) {
+  try {
+    let size = -1;
+    for (const line of fs.readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+      const head = /^([0-9a-f]+)-([0-9a-f]+) rw-p 0+ 00:00 0\s*$/.exec(line);
+      if (/^[0-9a-f]+-[0-9a-f]+ /.test(line)) size = head ? Number(BigInt('0x' + head[2]) - BigInt('0x' + head[1])) : -1;
+      const rss = /^Rss:\s+(\d+) kB/.exec(line);
+      if (rss && size === bytes) return Number(rss[1]) / 1024;
+    }
+  } catch (e) {}
+  return NaN;
+}
 
 // Watches the page from inside: every frame's start and length (one
 // animation-frame callback is one frame of the game, wait left out), the first
@@ -335,10 +351,27 @@ async function main() {
     out(`game's own work per busy battle frame: mean ${(mean(busy) * 1000).toFixed(0)} us, ` +
         `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames` +
         (gaps >= 0 ? `; the sound ran dry ${gaps - gaps0} times meanwhile` : ''));
-    const heap = await page.evaluate(() => (typeof HEAPU8 === 'object' ? HEAPU8.length : 0) / 1048576);
-    if (!battleOnly)
-      out(`tab's process at the battle: ${Memory(RendererMemory(root))} (the module's memory ${heap.toFixed(0)} MB); ` +
-          `the floor page's: ${Memory(floorMemory)}`);
+    if (!battleOnly) {
+      // The tab's memory, and of it the game's own parts: the module's
+      // memory (its length, and how much of it was ever touched, which is
+      // what it costs), the page's script heap (objects, not the buffers
+      // behind them) and the files its file system still holds.
+      const battleMemory = RendererMemory(root);
+      const cdp = await page.createCDPSession();
+      const script = (await cdp.send('Runtime.getHeapUsage')).usedSize / 1048576;
+      const {heap, files} = await page.evaluate(() => {
+        let files = 0;
+        (function Walk(node) {
+          if (FS.isDir(node.mode)) Object.values(node.contents || {}).forEach(Walk);
+          else if (node.contents && node.contents.length) files += node.contents.length;
+        })(FS.root);
+        return {heap: HEAPU8.length, files};
+      });
+      const touched = ModuleResident(battleMemory.pid, heap);
+      out(`tab's process at the battle: ${Memory(battleMemory)}; of it the module's memory ` +
+          `${(heap / 1048576).toFixed(1)} MB (${touched.toFixed(1)} MB touched), the script heap ${script.toFixed(1)} MB, ` +
+          `files kept ${(files / 1048576).toFixed(1)} MB; the floor page's: ${Memory(floorMemory)}`);
+    }
   } finally {
     await browser.close();
     server.close();

@@ -880,6 +880,14 @@ async function LateMusicChecks(browser, site) {
   await WaitFor(page, () => document.getElementById('status-line').textContent === '', null,
                 'the progress goes once all the music is in');
   check(await StatusLine(page) === '', 'late music that arrives is no error', await StatusLine(page));
+  // The game keeps what it needs of each file (pictures decoded, music
+  // whole for streaming): the page's file system lets go of every one of
+  // them, early or late, once the game has read it.
+  const kept = () => ['/gazou', '/music'].flatMap((d) => FS.readdir(d).filter((n) => n !== '.' && n !== '..')
+    .map((n) => d + '/' + n)).concat(FS.analyzePath('/glyphs.bin').exists ? ['/glyphs.bin'] : []);
+  let left = [];
+  for (let t = 0; t < 100 && (left = await page.evaluate(kept)).length > 0; t++) await sleep(100);
+  check(left.length === 0, 'the page lets go of each file of the game once the game has read it', left.join(', '));
   await page.close();
   await server.stop();
 

@@ -8,19 +8,31 @@
 // size, i32 ascent, u32 number of glyphs; per glyph: u32 code point, u8 half,
 // i16 left, i16 top, u16 width, u16 rows, then rows of (width + 7) / 8 bytes,
 // leftmost pixel in the high bit.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/core/glyph_source.h"
 
 namespace {
 const char kGlyphFile[] = "glyphs.bin";
 
+// A glyph kept as the file holds it, eight pixels a byte (about 1400 glyphs
+// in four sizes: 0.2 MB so, 1.4 MB at a byte a pixel), unpacked only when
+// the text code first asks for it, which keeps it as runs of its own.
+struct BakedGlyph {
+  int16_t left = 0, top = 0;
+  bool half = false;
+  uint16_t width = 0, rows = 0;
+  std::vector<uint8_t> bits;  // rows of (width + 7) / 8 bytes, high bit first
+};
+
 struct BakedSize {
   int ascent = 0;
-  std::map<char32_t, GlyphBitmap> glyphs;
+  std::map<char32_t, BakedGlyph> glyphs;
 };
 
 std::map<int, BakedSize> sizes;
@@ -55,21 +67,16 @@ bool Load() {
     const uint32_t glyph_count = in.U(4);
     for (uint32_t g = 0; g < glyph_count && in.ok; ++g) {
       const char32_t code = in.U(4);
-      GlyphBitmap glyph;
+      BakedGlyph glyph;
       glyph.half = in.U(1) != 0;
       glyph.left = int16_t(in.U(2));
       glyph.top = int16_t(in.U(2));
-      glyph.width = int(in.U(2));
-      glyph.rows = int(in.U(2));
+      glyph.width = uint16_t(in.U(2));
+      glyph.rows = uint16_t(in.U(2));
       if (glyph.width > 1024 || glyph.rows > 1024) in.ok = false;
-      glyph.ink.assign(size_t(glyph.width) * glyph.rows, 0);
-      const int pitch = (glyph.width + 7) / 8;
-      for (int r = 0; r < glyph.rows && in.ok; ++r)
-        for (int b = 0; b < pitch; ++b) {
-          const uint32_t byte = in.U(1);
-          for (int bit = 0; bit < 8 && b * 8 + bit < glyph.width; ++bit)
-            glyph.ink[size_t(r) * glyph.width + b * 8 + bit] = (byte >> (7 - bit)) & 1;
-        }
+      if (!in.ok) break;
+      glyph.bits.resize(size_t((glyph.width + 7) / 8) * glyph.rows);
+      for (uint8_t& byte : glyph.bits) byte = uint8_t(in.U(1));
       baked.glyphs[code] = std::move(glyph);
     }
   }
@@ -104,6 +111,16 @@ bool RasteriseGlyph(int size, char32_t code, GlyphBitmap& out) {
   if (s == sizes.end()) return false;
   auto g = s->second.glyphs.find(code);
   if (g == s->second.glyphs.end()) return false;
-  out = g->second;
+  const BakedGlyph& glyph = g->second;
+  out.half = glyph.half;
+  out.left = glyph.left;
+  out.top = glyph.top;
+  out.width = glyph.width;
+  out.rows = glyph.rows;
+  out.ink.assign(size_t(glyph.width) * glyph.rows, 0);
+  const int pitch = (glyph.width + 7) / 8;
+  for (int r = 0; r < glyph.rows; ++r)
+    for (int c = 0; c < glyph.width; ++c)
+      out.ink[size_t(r) * glyph.width + c] = (glyph.bits[size_t(r) * pitch + c / 8] >> (7 - c % 8)) & 1;
   return true;
 }

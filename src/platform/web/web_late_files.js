@@ -2,7 +2,11 @@
 // needed later behind the title and hands each file over here as it
 // arrives, or says that it will not come. Until then the game's loads of
 // such a file wait for it (BackendAssetComing, late_files.cpp) instead of
-// finding it missing. (Linked with --pre-js.)
+// finding it missing. And the game's pictures, sounds and glyphs, early or
+// late, are let go of once the game has read one whole: it keeps what it
+// needs of each in its own memory (decoded pictures, the music's bytes for
+// streaming), so the page's copy would only double it. (Linked with
+// --pre-js.)
 var LateFiles = {
   coming: {},  // full path: true while on its way
   early: [],   // [path, bytes] come before the file system was ready
@@ -16,18 +20,42 @@ var LateFiles = {
       FS.mkdirTree(PATH.dirname(path));
     } catch (e) {}
     try {
-      FS.writeFile(path, bytes);
+      // The file system takes the page's bytes as they are, no copy.
+      FS.writeFile(path, bytes, {canOwn: true});
     } catch (e) {}
     delete LateFiles.coming[path];
   },
   isComing: function(path) {
     return LateFiles.coming[LateFiles.full(path)] === true;
   },
+  // The files the page delivers for the game (the package's and the late
+  // music), by full path.
+  delivered: function(path) {
+    return /^\/(gazou|music)\//.test(path) || path === '/glyphs.bin';
+  },
+  // A delivered file read to its end and closed is gone from the file
+  // system, and its bytes with it.
+  releaseAfterReading: function() {
+    var close = FS.close;
+    FS.close = function(stream) {
+      var node = stream.node;
+      var read = node && FS.isFile(node.mode) && (stream.flags & 3) === 0 && typeof stream.path === 'string' &&
+                 LateFiles.delivered(stream.path) && stream.position >= node.usedBytes;
+      var result = close.apply(FS, arguments);
+      if (read) {
+        try {
+          FS.unlink(stream.path);
+        } catch (e) {}
+      }
+      return result;
+    };
+  },
 };
 
 (Module['lateFiles'] || []).forEach(function(path) { LateFiles.coming[path] = true; });
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function() {
+  LateFiles.releaseAfterReading();
   LateFiles.ready = true;
   LateFiles.early.forEach(function(file) { LateFiles.put(file[0], file[1]); });
   LateFiles.early = [];
