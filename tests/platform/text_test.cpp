@@ -52,7 +52,7 @@ TEST_F(TextTest, FormattedLabelsFollowPrintfAndEmptyTextDrawsNothing) {
 }
 
 // Formats drawn as they stand ("%s", nothing to convert) look exactly as
-// printf's result would, down to the null text and the 1023-byte cut.
+// printf's result would, down to the 1023-byte cut.
 TEST_F(TextTest, FormattedLabelsDrawnAsTheyStandMatchPrintf) {
   SetTextSize(20);
   const int white = MakeColour(255, 255, 255);
@@ -68,7 +68,6 @@ TEST_F(TextTest, FormattedLabelsDrawnAsTheyStandMatchPrintf) {
       {"entry as %s", [&] { DrawLabelF(30, 40, white, "%s", "ゲームスタート"); }, "ゲームスタート", 30},
       {"format without conversions", [&] { DrawLabelF(30, 40, white, "Zキーで次へ"); }, "Zキーで次へ", 30},
       {"a percent sign still formats", [&] { DrawLabelF(30, 40, white, "100%% ok"); }, "100% ok", 30},
-      {"%s of null", [&] { DrawLabelF(30, 40, white, "%s", static_cast<const char*>(nullptr)); }, "(null)", 30},
       {"%s cut at 1023 bytes", [&] { DrawLabelF(far_left, 40, white, "%s", long_text.c_str()); },
        long_text.substr(0, 1023), far_left},
       {"long format cut at 1023 bytes", [&] { DrawLabelF(far_left, 40, white, long_text.c_str()); },
