@@ -60,8 +60,8 @@ async function Serve(dir, how = {}, port = 0) {
       const next = () => {
         if (res.destroyed) return;
         if (at >= bytes.length) return res.end();
-        res.write(bytes.subarray(at, at + 256 * 1024));
-        at += 256 * 1024;
+        res.write(bytes.subarray(at, at + 64 * 1024));
+        at += 64 * 1024;
         setTimeout(next, 150);
       };
       return next();
@@ -392,12 +392,16 @@ async function PageChecks(browser, url, site) {
   const watching = await NewPage(browser);
   // The page's load waits for the game's files it preloads: watch from its start.
   await watching.goto(slow.url, {waitUntil: 'domcontentloaded'});
-  let seen = '';
-  for (let t = 0; t < 100 && !/^読み込み中… [1-9]/.test(seen); t++) {
-    seen = await watching.$eval('#loading-text', (e) => e.textContent).catch(() => '');
-    await sleep(50);
+  // Text and bar are read together, so a busy machine cannot let the
+  // download end between the two readings.
+  let seen = '', bar = [0, 0];
+  for (let t = 0; t < 200 && !(bar[0] > 0); t++) {
+    [seen, bar] = await watching.evaluate(() => {
+      const b = document.getElementById('loading-bar');
+      return [document.getElementById('loading-text').textContent, [b.value, b.max]];
+    }).catch(() => ['', [0, 0]]);
+    await sleep(25);
   }
-  const bar = await watching.$eval('#loading-bar', (e) => [e.value, e.max]);
   check(/^読み込み中… [0-9.]+ \/ 1\.[0-9] MB$/.test(seen) && bar[0] > 0 && bar[0] < bar[1],
         'a progress bar counts the download', `${seen} ${bar}`);
   await WaitForGame(watching);
