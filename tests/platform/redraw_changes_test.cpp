@@ -146,6 +146,9 @@ TEST_F(RedrawChangesTest, RandomFramesMatchAWholeRedrawAndChangeOnlyInTheirBoxes
       ++frames_with_boxes;
       std::string where;
       EXPECT_TRUE(ChangesBoxed(last, shown, *boxes, where)) << "changed outside the boxes at " << where;
+      // The browser converts the boxes' rows four pixels at a time.
+      for (const ScreenBox& b : *boxes)
+        EXPECT_TRUE(b.left % kChangeGrid == 0 && b.right % kChangeGrid == 0) << b.left << ".." << b.right;
     }
     std::memcpy(last.data(), shown, last.size() * 4);
     // A frame drawn over the last one without a clear has no picture of

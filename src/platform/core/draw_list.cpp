@@ -90,7 +90,7 @@ void Draw(Reader& r) {
 // same blend state and arguments) has the same pixels, since images keep
 // their pixels while their handle lives and every pixel is worked out from
 // the calls over it alone.
-constexpr int kTile = 32;
+constexpr int kTile = kChangeGrid;
 constexpr int kTilesX = (kScreenW + kTile - 1) / kTile;
 constexpr int kTilesY = (kScreenH + kTile - 1) / kTile;
 constexpr ScreenBox kWholeScreen{0, 0, kScreenW, kScreenH};
@@ -368,6 +368,10 @@ void RedrawShownFrame() {
 
 const std::vector<ScreenBox>* ChangedBoxes() { return changed_known ? &changed : nullptr; }
 uint64_t FramesFinished() { return frames_finished; }
+const std::vector<ScreenBox>* ChangesSince(uint64_t held) {
+  return held != 0 && held + 1 == frames_finished ? ChangedBoxes() : nullptr;
+}
+uint64_t HeldAfterKeep(uint64_t held) { return held != 0 && held + 1 == frames_finished ? frames_finished : held; }
 
 void ForgetShownFrame() {
   FlushDrawing();

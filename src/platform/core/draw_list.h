@@ -41,10 +41,20 @@ void FlushDrawing();
 bool FinishFrame();
 // Where the frame finished last may differ from the one finished before
 // it: boxes holding every pixel that changed, or nullptr when that is not
-// known (then anything may have). Frames finished are counted, so a
-// presenter can tell whether the frame before is the one it showed.
+// known (then anything may have). The boxes lie on a grid of
+// kChangeGrid pixels.
+constexpr int kChangeGrid = 32;
 const std::vector<ScreenBox>* ChangedBoxes();
+// Frames finished are counted, so a presenter can note which frame it
+// holds (0: it may hold another picture) and send only what changed.
 uint64_t FramesFinished();
+// The boxes a presenter holding frame held must send for the frame
+// finished last: ChangedBoxes() when it holds the one before, otherwise
+// nullptr (send it whole).
+const std::vector<ScreenBox>* ChangesSince(uint64_t held);
+// The frame a presenter holds once it kept its picture for the frame
+// finished last (nothing drawn): that frame, when it held the one before.
+uint64_t HeldAfterKeep(uint64_t held);
 // Draws the calls of the frame shown last afresh into the back buffer
 // (for tests: what that frame's calls make, however it was shown).
 void RedrawShownFrame();

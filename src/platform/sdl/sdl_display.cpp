@@ -193,21 +193,18 @@ uint64_t surface_frame = 0;
 const void* surface_memory = nullptr;
 }  // namespace
 
-void SurfaceKeptFrame() {
-  if (surface_frame != 0 && surface_frame + 1 == FramesFinished()) surface_frame = FramesFinished();
-}
+void SurfaceKeptFrame() { surface_frame = HeldAfterKeep(surface_frame); }
 
 void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  const uint64_t frame = FramesFinished();
   const uint64_t held = surface_frame;
   surface_frame = 0;
   if (!surface) return;
   if (surface->w == kScreenW && surface->h == kScreenH) {
     // The plain window: one conversion, no scaling. A surface holding the
     // frame before gets only the boxes the drawing changed.
-    const std::vector<ScreenBox>* boxes = ChangedBoxes();
-    if (!whole && boxes && held != 0 && held + 1 == frame && surface->pixels == surface_memory) {
+    const std::vector<ScreenBox>* boxes = whole ? nullptr : ChangesSince(held);
+    if (boxes && surface->pixels == surface_memory) {
       static std::vector<SDL_Rect> rects;
       rects.clear();
       const int bytes = surface->format->BytesPerPixel;
@@ -224,7 +221,7 @@ void PresentScaledOnSurface(SDL_Window* window, const uint32_t* pixels, bool who
                         surface->format->format, surface->pixels, surface->pitch);
       SDL_UpdateWindowSurface(window);
     }
-    surface_frame = frame;
+    surface_frame = FramesFinished();
     surface_memory = surface->pixels;
     return;
   } else if (surface->format->format == SDL_PIXELFORMAT_RGB888 ||

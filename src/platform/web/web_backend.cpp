@@ -144,23 +144,21 @@ Box ConvertChanges(const uint32_t* pixels) {
 }
 // When the drawing knows where the frame changed against the one the
 // canvas shows, only those boxes are converted and put, with no compare.
+// They lie on the drawing's grid, so their rows go four pixels at a time.
+static_assert(kChangeGrid % 4 == 0);
 void ConvertBoxes(const uint32_t* pixels, const std::vector<ScreenBox>& boxes) {
   for (const ScreenBox& box : boxes) {
     for (int y = box.top; y < box.bottom; ++y) {
       const uint32_t* p = pixels + size_t(y) * kScreenW;
       uint32_t* q = rgba.data() + size_t(y) * kScreenW;
-      int x = box.left;
-      for (; x + 4 <= box.right; x += 4) wasm_v128_store(q + x, CanvasPixels(wasm_v128_load(p + x)));
-      for (; x < box.right; ++x)
-        q[x] = 0xFF000000u | (p[x] & 0xFF00u) | ((p[x] >> 16) & 0xFFu) | ((p[x] & 0xFFu) << 16);
+      for (int x = box.left; x < box.right; x += 4) wasm_v128_store(q + x, CanvasPixels(wasm_v128_load(p + x)));
     }
     WebShowFrame(rgba.data(), box.left, box.top, box.right - box.left, box.bottom - box.top);
   }
 }
 
-void ShowChanges(const uint32_t* pixels, bool follows_shown) {
-  const std::vector<ScreenBox>* boxes = ChangedBoxes();
-  if (follows_shown && boxes) return ConvertBoxes(pixels, *boxes);
+void ShowChanges(const uint32_t* pixels, const std::vector<ScreenBox>* boxes) {
+  if (boxes) return ConvertBoxes(pixels, *boxes);
   const Box box = ConvertChanges(pixels);
   if (box.top < box.bottom)
     WebShowFrame(rgba.data(), box.left, box.top, box.right - box.left, box.bottom - box.top);
@@ -168,7 +166,7 @@ void ShowChanges(const uint32_t* pixels, bool follows_shown) {
 // Reached through a pointer: the optimiser would otherwise inline it into
 // the frame loop, whose code Asyncify instruments for its waits, and the
 // pixel loop would pay for the unwinding checks and spilled locals.
-void (*volatile show_changes)(const uint32_t*, bool) = ShowChanges;
+void (*volatile show_changes)(const uint32_t*, const std::vector<ScreenBox>*) = ShowChanges;
 
 // The frame (counted as the drawing counts them) the canvas shows; 0 when
 // it may show another picture.
@@ -176,9 +174,8 @@ uint64_t canvas_frame = 0;
 }  // namespace
 
 void BackendPresent(const uint32_t* pixels) {
-  const uint64_t frame = FramesFinished();
-  show_changes(pixels, canvas_frame != 0 && canvas_frame + 1 == frame);
-  canvas_frame = frame;
+  show_changes(pixels, ChangesSince(canvas_frame));
+  canvas_frame = FramesFinished();
   MixToNow();
   FlushSound();
   WebWaitForFrame();
@@ -194,8 +191,7 @@ void ForgetCanvasFrame() {
 
 // The canvas keeps the frame shown last; only the sound and the wait remain.
 void BackendKeepFrame(const uint32_t*) {
-  // The frame kept is the same picture as the one before it.
-  if (canvas_frame != 0 && canvas_frame + 1 == FramesFinished()) canvas_frame = FramesFinished();
+  canvas_frame = HeldAfterKeep(canvas_frame);
   MixToNow();
   FlushSound();
   WebWaitForFrame();
