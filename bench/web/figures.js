@@ -197,6 +197,9 @@ function Instrument() {
 
 const mean = (a) => a.reduce((s, x) => s + x, 0) / Math.max(a.length, 1);
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)] || 0;
+// The lower quartile: on a loaded machine the other processes stretch some
+// frames' wall time, and this part of the frames is stretched least.
+const quartile = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 4)] || 0;
 const frameWork = (page, from, to) => page.evaluate((from, to) =>
   window.figures.frames.filter(([s]) => s >= from && s < to).map(([, d]) => d), from, to);
 const now = (page) => page.evaluate(() => performance.now());
@@ -324,7 +327,9 @@ async function main() {
           `floor page ${floorShare.total.toFixed(1)} %: ${(menuShare.total / floorShare.total).toFixed(2)} x the floor`);
       out(`  threads differing most, menu/floor %: ${Differences(menuShare, floorShare, 7)}`);
       out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
-          `median ${(median(still) * 1000).toFixed(0)} us over ${still.length} frames` +
+          `median ${(median(still) * 1000).toFixed(0)} us, lower quartile ${(quartile(still) * 1000).toFixed(0)} us ` +
+          `over ${still.length} frames, ${(100 * still.filter((d) => d <= 0.1).length / Math.max(still.length, 1)).toFixed(0)} % ` +
+          `of them within 0.1 ms` +
           (isolated ? '' : ' (page not isolated: the clock in 0.1 ms steps)'));
       out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
           `over ${late.length} presses` : 'no sound queued'} (${path})`);
