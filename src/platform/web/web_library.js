@@ -92,14 +92,14 @@ mergeInto(LibraryManager.library, {
       // the cushion is back, and goes on from the cushion, what it holds
       // beyond left out (after silence nothing heard is cut). The cushion
       // starts at 20 ms. Back from a dry spell (a tab kept busy) it grows by
-      // the silence, in steps of 5 ms, when that keeps it within 30 ms: so
+      // the silence, in steps of 5 ms, when that keeps it within 45 ms: so
       // large a cushion would have covered the spell. A longer spell (the
       // page held up) no cushion in reach would have covered, and growing
       // would only put every sound further behind, so it stays. After 10 s
       // without running dry it shrinks again by a step, and as much of what
       // it holds is left out (the sound back as close behind as before).
       'function Frames(seconds) { return Math.round(seconds * sampleRate); }',
-      'var least = Frames(0.02), step = Frames(0.005), largest = least + 4 * step;',  // 40 ms
+      'var least = Frames(0.02), step = Frames(0.005), largest = least + 5 * step;',  // 45 ms
       'var beyond = Frames(0.03), kept = Frames(0.01), calm = Frames(10);',
       // The shared ring's state: frames written (by the page), frames read,
       // dry spells, playing, the audio clock at the last read, the cushion
