@@ -101,10 +101,10 @@ mergeInto(LibraryManager.library, {
       'function Frames(seconds) { return Math.round(seconds * sampleRate); }',
       'var least = Frames(0.02), step = Frames(0.005), largest = least + 5 * step;',  // 45 ms
       'var beyond = Frames(0.03), kept = Frames(0.01), calm = Frames(10);',
+      'var SCALE = 1 / 32768;',  // 16-bit samples to -1..1, exactly as a division
       // The shared ring's state: frames written (by the page), frames read,
       // dry spells, playing, the audio clock at the last read, the cushion
       // (frames; for the figures).
-      'var SCALE = 1 / 32768;',  // 16-bit samples to -1..1
       'var WRITTEN = 0, READ = 1, GAPS = 2, PLAYING = 3, AT = 4, CUSHION = 5;',
       'class VerminaSound extends AudioWorkletProcessor {',
       '  constructor(options) {',
