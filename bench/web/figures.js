@@ -179,7 +179,9 @@ function Instrument() {
     if (woke >= 0) {
       const end = performance.now();
       f.frames.push([woke, end - woke]);
-      if (window.web && window.web.ahead) f.queued.push([end, window.web.ahead]);
+      // How far ahead, how many frames handed on so far, the player's cushion.
+      const w = window.web;
+      if (w && w.ahead) f.queued.push([end, w.ahead, w.posted, w.ringState ? w.ringState[5] / 44.1 : NaN]);
     }
     woke = -1;
     return request(function (t) {
@@ -299,12 +301,17 @@ async function main() {
       await Tap(page, 'z');
       await sleep(3000);
       const m0 = await now(page);
+      // Dry spells while the page started (before the still menu is timed),
+      // and the cushion they left.
+      const started = await page.evaluate(() => window.web ? [window.web.gaps,
+        window.web.ringState ? window.web.ringState[5] / 44.1 : NaN] : [0, NaN]);
       const menuShare = await Share(root, 10000);
       const still = await frameWork(page, m0, await now(page));
       // Key to sound: the cursor moving in the menu, each press to the time
       // the samples mixed in the frame that read it are due at the speakers
       // (the wait for that frame, and how far ahead the queue runs then).
-      const late = [];
+      const late = [], parts = {wait: [], frame: [], own: [], held: [], cushion: [], behindOwn: []};
+      const gapsBefore = await page.evaluate(() => (window.web && window.web.gaps) || 0);
       for (let i = 0; i < 8; i++) {
         await Tap(page, i % 2 ? 'ArrowUp' : 'ArrowDown', 1, 150);
         await sleep(200);
@@ -313,10 +320,27 @@ async function main() {
       const path = await page.evaluate(() => (!window.web || !window.web.node ? 'queued Web Audio buffers' :
         window.web.ring ? 'AudioWorklet, shared ring' : 'AudioWorklet, messages'));
       const isolated = await page.evaluate(() => self.crossOriginIsolated);
+      const gapsKeys = (await page.evaluate(() => (window.web && window.web.gaps) || 0)) - gapsBefore;
+      // Key to sound: the key's sound begins with the first sample of those
+      // its frame hands on (the mixer catches up with the clock at the end
+      // of each frame), due when the player has played what it held before
+      // them. In parts: the wait for the frame that reads the key, that
+      // frame's work up to handing its samples on, what the player held
+      // then (its cushion, or more), and the frame's own samples (which a
+      // page that brings the mixer up to the key's moment first also puts
+      // ahead of the key's sound).
       for (const k of keys.slice(-8)) {
         const frame = frames.find(([s]) => s >= k);
-        const queue = frame && queued.find(([q]) => q >= frame[0]);
-        if (queue) late.push(frame[0] - k + queue[1]);
+        const at = frame ? queued.findIndex(([q]) => q >= frame[0]) : -1;
+        if (at < 1) continue;
+        const queue = queued[at], own = (queue[2] - queued[at - 1][2]) / 44.1;
+        late.push(queue[0] - k + queue[1] - own);
+        parts.wait.push(frame[0] - k);
+        parts.frame.push(queue[0] - frame[0]);
+        parts.own.push(own);
+        parts.behindOwn.push(queue[0] - k + queue[1]);
+        parts.held.push(queue[1] - own);
+        parts.cushion.push(queue[3]);
       }
       await page.goto(url + '/floor/');
       await Tap(page, 'z');
@@ -326,6 +350,9 @@ async function main() {
       out(`still menu with its music ${menuShare.total.toFixed(1)} % of a core (all processes), ` +
           `floor page ${floorShare.total.toFixed(1)} %: ${(menuShare.total / floorShare.total).toFixed(2)} x the floor`);
       out(`  threads differing most, menu/floor %: ${Differences(menuShare, floorShare, 7)}`);
+      out(`  the sound ran dry ${started[0]} times while the page started` +
+          (typeof started[1] === 'number' ? `, the cushion then ${started[1].toFixed(0)} ms` : '') +
+          `; ${gapsBefore - started[0]} times in the 10 s of the still menu`);
       out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
           `median ${(median(still) * 1000).toFixed(0)} us, lower quartile ${(quartile(still) * 1000).toFixed(0)} us ` +
           `over ${still.length} frames, ${(100 * still.filter((d) => d <= 0.1).length / Math.max(still.length, 1)).toFixed(0)} % ` +
@@ -333,6 +360,15 @@ async function main() {
           (isolated ? '' : ' (page not isolated: the clock in 0.1 ms steps)'));
       out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
           `over ${late.length} presses` : 'no sound queued'} (${path})`);
+      const range = (a, digits = 0) => `${median(a).toFixed(digits)}/${Math.max(...a).toFixed(digits)}`;
+      if (late.length) {
+        out(`  of it, median/worst ms: the wait for the frame ${range(parts.wait)}, its work ${range(parts.frame, 1)}, ` +
+            `held before its samples ${range(parts.held)}` +
+            (parts.cushion.every((c) => typeof c === 'number') ? ` (the cushion ${Math.min(...parts.cushion).toFixed(0)}–` +
+             `${Math.max(...parts.cushion).toFixed(0)} ms)` : '') + `; its own samples ${range(parts.own)}` +
+            ` (behind them too, as when the mixer is brought up to the key's moment first: ${range(parts.behindOwn)})` +
+            `; the sound ran dry ${gapsKeys} times meanwhile`);
+      }
     }
 
     if (stillOnly) return;

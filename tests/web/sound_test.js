@@ -4,7 +4,9 @@
 // the player (the shared ring of an isolated page, messages otherwise) must
 // play every sample once and in order while the frames come on time, ride
 // out a late frame the cushion covers, and after a longer stall go quiet
-// once and carry on with the newest samples, never holding much.
+// once and carry on with the newest samples, never holding much. The
+// cushion grows by what a dry spell lacked, but never for a stall no
+// cushion in reach would have covered, and shrinks back after calm.
 //   node sound_test.js
 'use strict';
 const fs = require('fs');
@@ -35,7 +37,7 @@ function Player(ring) {
   vm.runInContext(web.workletSource, worklet);
   let options = {};
   if (ring) {
-    const shared = {samples: new SharedArrayBuffer(web.ringFrames * 4), state: new SharedArrayBuffer(5 * 4)};
+    const shared = {samples: new SharedArrayBuffer(web.ringFrames * 4), state: new SharedArrayBuffer(6 * 4)};
     web.ring = new Int16Array(shared.samples);
     web.ringState = new Int32Array(shared.state);
     options = {processorOptions: {ring: shared}};
@@ -65,6 +67,7 @@ function Player(ring) {
     },
     held,
     gaps: () => (ring ? web.ringState[2] : player.gaps),
+    cushion: () => player.cushion / rate * 1000,
   };
 }
 
@@ -99,7 +102,7 @@ function Run(ring, {ms = 3000, late = [], by = 0, burst = 1}) {
       played = audioAt;
     }
   }
-  return {heard, most, gaps: player.gaps(), rightOk};
+  return {heard, most, gaps: player.gaps(), rightOk, cushion: player.cushion()};
 }
 
 // Stretches of sound (silence left out): each in order, none played twice.
@@ -114,15 +117,22 @@ function Stretches(heard) {
 }
 
 const every = (from, to, step) => Array.from({length: Math.ceil((to - from) / step)}, (_, i) => from + i * step);
+// gaps: dry spells; cushion: the player's cushion at the end, ms; most: the
+// most it ever held, ms; skips: stretches of sound left out while playing
+// (a smaller cushion's owed frames); end: the last sound at most so far
+// behind, ms.
 const cases = [
-  {name: 'frames on time', how: {}, gaps: 0, most: 50},
-  {name: 'frames on time, the audio clock in steps of 4 quanta', how: {burst: 4}, gaps: 0, most: 50},
-  {name: 'a frame 12 ms late', how: {late: [60, 120], by: 12}, gaps: 0, most: 50},
-  {name: 'a stall of 200 ms', how: {late: [60], by: 200}, gaps: 1, most: 55},
-  {name: 'a frame 20 ms late every second: the cushion grows until it covers them',
-   how: {ms: 8000, late: every(60, 480, 60), by: 20}, gaps: 2, most: 60},
-  {name: 'then 25 s on time: the cushion shrinks back, 5 ms left out each time',
-   how: {ms: 30000, late: every(60, 300, 60), by: 20}, gaps: 2, skips: 2, most: 60, end: 30},
+  {name: 'frames on time', how: {}, gaps: 0, cushion: 20, most: 50},
+  {name: 'frames on time, the audio clock in steps of 4 quanta', how: {burst: 4}, gaps: 0, cushion: 20, most: 50},
+  {name: 'a frame 12 ms late', how: {late: [60, 120], by: 12}, gaps: 0, cushion: 20, most: 50},
+  {name: 'a stall of 200 ms: no cushion in reach covers it, it stays; the sound goes on from it',
+   how: {late: [60], by: 200}, gaps: 1, cushion: 20, most: 55, end: 20 + 17},
+  {name: 'a stall of 80 ms every second: the cushion stays', how: {ms: 6000, late: every(60, 300, 60), by: 80},
+   gaps: 4, cushion: 20, most: 55, end: 20 + 17},
+  {name: 'a frame 20 ms late every second: the cushion grows by what it lacked until it covers them',
+   how: {ms: 8000, late: every(60, 480, 60), by: 20}, gaps: 3, cushion: 40, most: 60},
+  {name: 'then 40 s on time: the cushion shrinks back a step each 10 s, 5 ms left out each time',
+   how: {ms: 45000, late: every(60, 300, 60), by: 20}, gaps: 3, cushion: 20, skips: 4, most: 60, end: 20 + 17},
 ];
 for (const ring of [true, false]) {
   for (const c of cases) {
@@ -130,9 +140,10 @@ for (const ring of [true, false]) {
     const r = Run(ring, c.how);
     const runs = Stretches(r.heard);
     const stretches = c.gaps + 1 + (c.skips || 0);
-    check(runs.length === stretches && r.gaps === c.gaps,
-          `${what}: ${stretches} stretch(es) of sound, ${c.gaps} dry spell(s)`,
-          `${runs.length} stretches, ${r.gaps} dry spells, first ${JSON.stringify(runs.slice(0, 3))}`);
+    check(runs.length === stretches && r.gaps === c.gaps && Math.abs(r.cushion - c.cushion) < 0.1,
+          `${what}: ${stretches} stretch(es) of sound, ${c.gaps} dry spell(s), a cushion of ${c.cushion} ms`,
+          `${runs.length} stretches, ${r.gaps} dry spells, cushion ${r.cushion.toFixed(1)} ms, ` +
+          `first ${JSON.stringify(runs.slice(0, 3))}`);
     // How long after it was mixed the last sound was heard.
     let at = r.heard.length - 1;
     while (at > 0 && r.heard[at] === 0) at--;

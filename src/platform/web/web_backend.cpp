@@ -223,9 +223,10 @@ int BackendAudioRate() { return kRate; }
 
 bool BackendPrefetches() { return false; }
 
-// One thread: the lock only brings the mixer up to the moment of the call,
-// so a sound started now begins now, as on the audio thread natively.
-void BackendLockAudio() {
-  if (started) MixToNow();
-}
+// One thread: nothing to guard. A sound started (or stopped) now begins
+// with the first sample not yet mixed, as on the audio thread natively,
+// which here is the first one this frame hands on: a key's sound waits
+// only behind what the player already holds, not also behind the frame's
+// own samples (bringing the mixer up to the call first cost a frame).
+void BackendLockAudio() {}
 void BackendUnlockAudio() {}

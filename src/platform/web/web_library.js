@@ -76,7 +76,7 @@ mergeInto(LibraryManager.library, {
     // frame's samples are queued as a buffer of their own instead.
     node: null,
     ring: null,  // Int16Array over the shared samples, or null
-    ringState: null,  // Int32Array: written, read, gaps, playing, audio frame at the read
+    ringState: null,  // Int32Array: written, read, gaps, playing, audio frame at the read, cushion
     posted: 0,  // sample frames sent to the player
     played: 0,  // ... of which it had played (or dropped) at its last report
     playedAt: 0,  // the audio clock at that report, in sample frames
@@ -89,22 +89,31 @@ mergeInto(LibraryManager.library, {
       // Starts playing once it holds a cushion of frames; never holds more
       // than 30 ms beyond it (the oldest dropped down to 10 ms beyond), so
       // it stays close behind the game; running dry it plays silence until
-      // the cushion is back. The cushion starts at 20 ms; each time it runs
-      // dry (a tab kept busy) it grows by 5 ms, up to 45 ms, and after 10 s
-      // without running dry it shrinks again by as much, and as much of
-      // what it holds is left out (the sound back as close behind as before).
+      // the cushion is back, and goes on from the cushion, what it holds
+      // beyond left out (after silence nothing heard is cut). The cushion
+      // starts at 20 ms. Back from a dry spell (a tab kept busy) it grows by
+      // the silence, in steps of 5 ms, when that keeps it within 45 ms: so
+      // large a cushion would have covered the spell. A longer spell (the
+      // page held up) no cushion in reach would have covered, and growing
+      // would only put every sound further behind, so it stays. After 10 s
+      // without running dry it shrinks again by a step, and as much of what
+      // it holds is left out (the sound back as close behind as before).
       'function Frames(seconds) { return Math.round(seconds * sampleRate); }',
-      'var least = Frames(0.02), step = Frames(0.005), largest = Frames(0.045);',
+      'var least = Frames(0.02), step = Frames(0.005), largest = least + 5 * step;',  // 45 ms
       'var beyond = Frames(0.03), kept = Frames(0.01), calm = Frames(10);',
+      'var SCALE = 1 / 32768;',  // 16-bit samples to -1..1, exactly as a division
       // The shared ring's state: frames written (by the page), frames read,
-      // dry spells, playing, the audio clock at the last read.
-      'var WRITTEN = 0, READ = 1, GAPS = 2, PLAYING = 3, AT = 4;',
+      // dry spells, playing, the audio clock at the last read, the cushion
+      // (frames; for the figures).
+      'var WRITTEN = 0, READ = 1, GAPS = 2, PLAYING = 3, AT = 4, CUSHION = 5;',
       'class VerminaSound extends AudioWorkletProcessor {',
       '  constructor(options) {',
       '    super();',
       '    this.chunks = []; this.at = 0; this.queued = 0; this.playing = false;',
       '    this.played = 0; this.quanta = 0; this.gaps = 0;',
       '    this.cushion = least; this.calm = 0; this.owed = 0;',
+      // Frames of silence since it ran dry; -1 before it first plays.
+      '    this.silent = -1;',
       '    var ring = options && options.processorOptions && options.processorOptions.ring;',
       '    if (ring) {',
       '      this.samples = new Int16Array(ring.samples); this.state = new Int32Array(ring.state);',
@@ -127,31 +136,44 @@ mergeInto(LibraryManager.library, {
       '    }',
       '  }',
       '  skip(n) { this.queued -= n; this.played += n; }',
-      // After playing n frames, `dry` if it ran out meanwhile. Returns how
-      // many frames to leave out now that it holds `held`: those owed by a
-      // smaller cushion, once it holds enough to stay above it.
-      '  settle(n, dry, held) {',
-      '    if (dry) {',
-      '      this.cushion = Math.min(largest, this.cushion + step); this.calm = 0; this.owed = 0;',
-      '      return 0;',
-      '    }',
+      // After playing n frames without running out. Returns how many frames
+      // to leave out now that it holds `held`: those owed by a smaller
+      // cushion, once it holds that cushion (after a restart it holds about
+      // its cushion just after each frame's samples come, so what it owes
+      // goes at such a moment, all at once).
+      '  settle(n, held) {',
       '    if ((this.calm += n) >= calm && this.cushion > least) {',
       '      this.cushion -= step; this.calm = 0; this.owed += step;',
       '    }',
-      '    if (!this.owed || held <= this.cushion + this.owed) return 0;',
+      '    if (!this.owed || held < this.cushion) return 0;',
       '    var owed = this.owed; this.owed = 0;',
       '    return owed;',
+      '  }',
+      // Ran out: `left` frames of this quantum go silent.
+      '  dry(left) {',
+      '    if (this.playing) { this.silent = 0; this.calm = 0; this.owed = 0; }',
+      '    this.playing = false;',
+      '    if (this.silent >= 0) this.silent += left;',
+      '  }',
+      // Starts playing, holding `held`. Returns how many frames to leave out.
+      '  start(held) {',
+      '    this.playing = true;',
+      '    if (this.silent < 0) return 0;',
+      '    var grown = this.cushion + Math.ceil(this.silent / step) * step;',
+      '    if (grown <= largest) this.cushion = grown;',
+      '    this.silent = 0;',
+      '    return Math.max(0, held - this.cushion);',
       '  }',
       '  process(inputs, outputs) {',
       '    var left = outputs[0][0], right = outputs[0][1] || left, n = left.length, i = 0;',
       '    if (this.samples) return this.fromRing(left, right, n);',
-      '    if (!this.playing && this.queued >= this.cushion) this.playing = true;',
+      '    if (!this.playing && this.queued >= this.cushion) this.drop(this.start(this.queued));',
       '    var was = this.playing;',
       '    while (this.playing && i < n && this.chunks.length) {',
       '      var chunk = this.chunks[0], end = chunk.length >> 1;',
       '      var count = Math.min(n - i, end - this.at);',
       '      for (var k = 0, from = 2 * this.at; k < count; k++, from += 2) {',
-      '        left[i + k] = chunk[from] / 32768; right[i + k] = chunk[from + 1] / 32768;',
+      '        left[i + k] = chunk[from] * SCALE; right[i + k] = chunk[from + 1] * SCALE;',
       '      }',
       '      i += count; this.at += count; this.skip(count);',
       '      if (this.at >= end) { this.chunks.shift(); this.at = 0; }',
@@ -159,9 +181,9 @@ mergeInto(LibraryManager.library, {
       '    if (i < n) {',
       '      left.fill(0, i); if (right !== left) right.fill(0, i);',
       '      if (this.playing) this.gaps++;',
-      '      this.playing = false;',
+      '      this.dry(n - i);',
       '    }',
-      '    if (was) this.drop(this.settle(n, !this.playing, this.queued));',
+      '    if (was && this.playing) this.drop(this.settle(n, this.queued));',
       // Tells the page now and then how far it has got (for its estimate
       // of how far ahead the samples run).
       '    if (++this.quanta % 32 === 0) this.port.postMessage([this.played, currentFrame + n, this.playing, this.gaps]);',
@@ -176,23 +198,25 @@ mergeInto(LibraryManager.library, {
       '    if (held < 0) held = 0;',
       '    var most = this.cushion + beyond, keep = this.cushion + kept;',
       '    if (held > most) { read = (read + held - keep) | 0; held = keep; }',
-      '    if (!this.playing && held >= this.cushion) this.playing = true;',
+      '    if (!this.playing && held >= this.cushion) {',
+      '      var cut = this.start(held); read = (read + cut) | 0; held -= cut;',
+      '    }',
       '    var was = this.playing;',
       '    if (this.playing) {',
       '      var count = Math.min(n, held);',
       '      for (; i < count; i++, read = (read + 1) | 0) {',
       '        var from = (read & mask) << 1;',
-      '        left[i] = samples[from] / 32768; right[i] = samples[from + 1] / 32768;',
+      '        left[i] = samples[from] * SCALE; right[i] = samples[from + 1] * SCALE;',
       '      }',
       '    }',
       '    if (i < n) {',
       '      left.fill(0, i); if (right !== left) right.fill(0, i);',
       '      if (this.playing) Atomics.add(state, GAPS, 1);',
-      '      this.playing = false;',
+      '      this.dry(n - i);',
       '    }',
-      '    if (was) read = (read + this.settle(n, !this.playing, held - i)) | 0;',
+      '    if (was && this.playing) read = (read + this.settle(n, held - i)) | 0;',
       '    state[AT] = currentFrame + n;',
-      '    state[PLAYING] = this.playing ? 1 : 0;',
+      '    state[PLAYING] = this.playing ? 1 : 0; state[CUSHION] = this.cushion;',
       '    Atomics.store(state, READ, read);',
       '    return true;',
       '  }',
@@ -204,7 +228,7 @@ mergeInto(LibraryManager.library, {
       if (!a.audioWorklet || typeof AudioWorkletNode === 'undefined' || a.sampleRate !== 44100) return;
       var ring = null;
       if (self.crossOriginIsolated && typeof SharedArrayBuffer === 'function') {
-        ring = {samples: new SharedArrayBuffer(web.ringFrames * 4), state: new SharedArrayBuffer(5 * 4)};
+        ring = {samples: new SharedArrayBuffer(web.ringFrames * 4), state: new SharedArrayBuffer(6 * 4)};
       }
       var url = URL.createObjectURL(new Blob([web.workletSource], {type: 'text/javascript'}));
       a.audioWorklet.addModule(url).then(function() {
