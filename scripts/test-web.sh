@@ -11,6 +11,9 @@ native=${1:-$root/build}
 # shellcheck disable=SC2086
 install_missing $WEB_TEST_PACKAGES
 bash "$root/scripts/web.sh" --build-only
+# The pixel runs' vector code at every strength, under node.
+NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" --target pixel_runs_check -j"$(nproc)" >/dev/null
+node --no-experimental-fetch "$root/build-web/cmake/pixel_runs_check.js"
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target web_reference_frames demo_tool

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include "platform/draw.h"
 #include "draw_list.h"
@@ -25,36 +28,93 @@ void CopyRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
   for (int i = 0; i < n; ++i) dst[i] = src[i] & 0xFFFFFFu;
 }
 
+namespace {
 // The red and blue channels are worked on together in one word.
+inline uint32_t AlphaPixel(uint32_t s, uint32_t d, uint32_t ua, uint32_t na) {
+  uint32_t rb = (s & 0xFF00FFu) * ua + (d & 0xFF00FFu) * na + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t g = ((s >> 8) & 0xFFu) * ua + ((d >> 8) & 0xFFu) * na + 0x80u;
+  g = (g + (g >> 8)) >> 8;
+  return rb | (g << 8);
+}
+
+inline uint32_t AddPixel(uint32_t s, uint32_t d, uint32_t ua) {
+  uint32_t srb = (s & 0xFF00FFu) * ua + 0x800080u;
+  srb = ((srb + ((srb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t sg = ((s >> 8) & 0xFFu) * ua + 0x80u;
+  sg = ((sg + (sg >> 8)) >> 8) << 8;
+  uint32_t rb = (d & 0xFF00FFu) + srb;
+  uint32_t g = (d & 0xFF00u) + sg;
+  uint32_t over_rb = rb & 0x1000100u, over_g = g & 0x10000u;
+  rb = (rb | (over_rb - (over_rb >> 8))) & 0xFF00FFu;
+  g = (g | (over_g - (over_g >> 8))) & 0xFF00u;
+  return rb | g;
+}
+
+#ifdef __wasm_simd128__
+// WebAssembly's vectors are 128 bits (the native loops above run 256 bits
+// wide where the processor can), so there the loops go four pixels at a
+// time with each channel in a 16-bit lane: products of bytes need no
+// masking, and a factor of 0 in the top byte's lane keeps it 0.
+v128_t Strength(int a) { return wasm_i32x4_splat(a * 0x010101); }
+
+// Div255 in every 16-bit lane.
+v128_t Div255Lanes(v128_t x) {
+  x = wasm_i16x8_add(x, wasm_i16x8_splat(128));
+  return wasm_u16x8_shr(wasm_i16x8_add(x, wasm_u16x8_shr(x, 8)), 8);
+}
+
+// The pixels it did: all but the last n % 4.
+int AlphaRun4(uint32_t* dst, const uint32_t* rgb, int n, int a) {
+  const v128_t sa = Strength(a), da = Strength(255 - a);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const v128_t s = wasm_v128_load(rgb + i), d = wasm_v128_load(dst + i);
+    const v128_t low = wasm_i16x8_add(wasm_u16x8_extmul_low_u8x16(s, sa), wasm_u16x8_extmul_low_u8x16(d, da));
+    const v128_t high = wasm_i16x8_add(wasm_u16x8_extmul_high_u8x16(s, sa), wasm_u16x8_extmul_high_u8x16(d, da));
+    wasm_v128_store(dst + i, wasm_u8x16_narrow_i16x8(Div255Lanes(low), Div255Lanes(high)));
+  }
+  return i;
+}
+
+int AddRun4(uint32_t* dst, const uint32_t* rgb, int n, int a) {
+  int i = 0;
+  if (a == 255) {
+    // At full strength each channel is added as it is.
+    const v128_t colour = wasm_i32x4_splat(0xFFFFFF);
+    for (; i + 4 <= n; i += 4)
+      wasm_v128_store(dst + i, wasm_u8x16_add_sat(wasm_v128_load(dst + i), wasm_v128_and(wasm_v128_load(rgb + i), colour)));
+    return i;
+  }
+  const v128_t sa = Strength(a);
+  for (; i + 4 <= n; i += 4) {
+    const v128_t s = wasm_v128_load(rgb + i);
+    const v128_t added = wasm_u8x16_narrow_i16x8(Div255Lanes(wasm_u16x8_extmul_low_u8x16(s, sa)),
+                                                 Div255Lanes(wasm_u16x8_extmul_high_u8x16(s, sa)));
+    wasm_v128_store(dst + i, wasm_u8x16_add_sat(wasm_v128_load(dst + i), added));
+  }
+  return i;
+}
+#endif
+}  // namespace
+
 MULTI_ISA
 void AlphaRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
   const uint32_t na = 255u - uint32_t(a), ua = uint32_t(a);
-  for (int i = 0; i < n; ++i) {
-    uint32_t s = rgb[i], d = dst[i];
-    uint32_t rb = (s & 0xFF00FFu) * ua + (d & 0xFF00FFu) * na + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    uint32_t g = ((s >> 8) & 0xFFu) * ua + ((d >> 8) & 0xFFu) * na + 0x80u;
-    g = (g + (g >> 8)) >> 8;
-    dst[i] = rb | (g << 8);
-  }
+  int i = 0;
+#ifdef __wasm_simd128__
+  i = AlphaRun4(dst, rgb, n, a);
+#endif
+  for (; i < n; ++i) dst[i] = AlphaPixel(rgb[i], dst[i], ua, na);
 }
 
 MULTI_ISA
 void AddRun(uint32_t* __restrict dst, const uint32_t* __restrict rgb, int n, int a) {
-  const uint32_t ua = uint32_t(a);
-  for (int i = 0; i < n; ++i) {
-    uint32_t s = rgb[i], d = dst[i];
-    uint32_t srb = (s & 0xFF00FFu) * ua + 0x800080u;
-    srb = ((srb + ((srb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    uint32_t sg = ((s >> 8) & 0xFFu) * ua + 0x80u;
-    sg = ((sg + (sg >> 8)) >> 8) << 8;
-    uint32_t rb = (d & 0xFF00FFu) + srb;
-    uint32_t g = (d & 0xFF00u) + sg;
-    uint32_t over_rb = rb & 0x1000100u, over_g = g & 0x10000u;
-    rb = (rb | (over_rb - (over_rb >> 8))) & 0xFF00FFu;
-    g = (g | (over_g - (over_g >> 8))) & 0xFF00u;
-    dst[i] = rb | g;
-  }
+  int i = 0;
+#ifdef __wasm_simd128__
+  i = AddRun4(dst, rgb, n, a);
+#endif
+  for (; i < n; ++i) dst[i] = AddPixel(rgb[i], dst[i], uint32_t(a));
 }
 
 void MixRun(int y, int x0, int x1, uint32_t colour, int alpha) {
