@@ -351,7 +351,7 @@ async function main() {
           `floor page ${floorShare.total.toFixed(1)} %: ${(menuShare.total / floorShare.total).toFixed(2)} x the floor`);
       out(`  threads differing most, menu/floor %: ${Differences(menuShare, floorShare, 7)}`);
       out(`  the sound ran dry ${started[0]} times while the page started` +
-          (typeof started[1] === 'number' ? `, the cushion then ${started[1].toFixed(0)} ms` : '') +
+          (Number.isFinite(started[1]) ? `, the cushion then ${started[1].toFixed(0)} ms` : '') +
           `; ${gapsBefore - started[0]} times in the 10 s of the still menu`);
       out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
           `median ${(median(still) * 1000).toFixed(0)} us, lower quartile ${(quartile(still) * 1000).toFixed(0)} us ` +
@@ -364,7 +364,7 @@ async function main() {
       if (late.length) {
         out(`  of it, median/worst ms: the wait for the frame ${range(parts.wait)}, its work ${range(parts.frame, 1)}, ` +
             `held before its samples ${range(parts.held)}` +
-            (parts.cushion.every((c) => typeof c === 'number') ? ` (the cushion ${Math.min(...parts.cushion).toFixed(0)}–` +
+            (parts.cushion.every(Number.isFinite) ? ` (the cushion ${Math.min(...parts.cushion).toFixed(0)}–` +
              `${Math.max(...parts.cushion).toFixed(0)} ms)` : '') + `; its own samples ${range(parts.own)}` +
             ` (behind them too, as when the mixer is brought up to the key's moment first: ${range(parts.behindOwn)})` +
             `; the sound ran dry ${gapsKeys} times meanwhile`);

@@ -368,10 +368,12 @@ void RedrawShownFrame() {
 
 const std::vector<ScreenBox>* ChangedBoxes() { return changed_known ? &changed : nullptr; }
 uint64_t FramesFinished() { return frames_finished; }
-const std::vector<ScreenBox>* ChangesSince(uint64_t held) {
-  return held != 0 && held + 1 == frames_finished ? ChangedBoxes() : nullptr;
-}
-uint64_t HeldAfterKeep(uint64_t held) { return held != 0 && held + 1 == frames_finished ? frames_finished : held; }
+namespace {
+// A presenter holding frame held holds the one before the frame finished last.
+bool HoldsFrameBefore(uint64_t held) { return held != 0 && held + 1 == frames_finished; }
+}  // namespace
+const std::vector<ScreenBox>* ChangesSince(uint64_t held) { return HoldsFrameBefore(held) ? ChangedBoxes() : nullptr; }
+uint64_t HeldAfterKeep(uint64_t held) { return HoldsFrameBefore(held) ? frames_finished : held; }
 
 void ForgetShownFrame() {
   FlushDrawing();
