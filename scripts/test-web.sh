@@ -24,8 +24,8 @@ rm -rf "$reference"
 # puppeteer-core brings no browser of its own: the test starts /usr/bin/chromium
 # and /usr/bin/firefox-esr.
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-# The sound player's rules on a made-up clock, then the page in both browsers.
-node "$root/tests/web/sound_test.js"
+# The sound mixer as the audio thread runs it, then the page in both browsers.
+node "$root/tests/web/sound_test.js" "$root/build-web/site"
 node "$root/tests/web/web_test.js" "$root/build-web/site" "$reference"
 # Demos between the page and the native game.
 node "$root/tests/web/demo_test.js" "$root/build-web/site" "$native/tests/demo_tool" "$root"

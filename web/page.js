@@ -212,6 +212,10 @@
       instantiateWasm: function (imports, receive) {
         compiled.then(function (module) {
           return WebAssembly.instantiate(module, imports).then(function (instance) {
+            // Kept for the sound mixer, which runs an instance of its own
+            // on the audio thread.
+            window.Module.wasmModule = module;
+            window.Module.wasmImports = imports;
             receive(instance, module);
           });
         }).catch(Failed);

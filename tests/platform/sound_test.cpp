@@ -399,3 +399,90 @@ TEST_F(SoundTest, AWaitPlayOfASoundOnItsWayWaitsForItAndThenForItsLength) {
   EXPECT_EQ(IsClipPlaying(never), -1);
   EXPECT_EQ(SetClipVolume(10, never), -1);
 }
+
+namespace {
+struct Told {
+  int op, handle, a, b;
+  std::vector<uint8_t> data;
+};
+std::vector<Told> told;
+void Record(int op, int handle, int a, int b, const void* data, int size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  told.push_back({op, handle, a, b, bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>()});
+}
+}  // namespace
+
+// The browser's audio thread mixes from a copy of the clips made only from
+// what the mirror is told: everything as it was when the copy was made
+// (music half-way through included), then every change as it happens. The
+// copy, fed the same changes between the same stretches, sounds sample for
+// sample as the table itself.
+TEST_F(SoundTest, ACopyMadeFromTheMirrorSoundsAsTheTableDoes) {
+  const std::string late = (folder_ / "late.mp3").string(), never = (folder_ / "never.mp3").string();
+  HeadlessAssetComing(late, true);
+  HeadlessAssetComing(never, true);
+  const int effect = LoadClip(WriteMp3("e.mp3", 300, 0.4).c_str(), 3, -1);
+  const int music = LoadClip(WriteBytes("m.mp3", Mp3Bytes(44100, 2, 44100 * 12, 0.3)).c_str(), 3, -1);
+  const int coming = LoadClip(late.c_str(), 3, -1), gone = LoadClip(never.c_str(), 3, -1);
+  ASSERT_GE(std::min({effect, music, coming, gone}), 0);
+  SetClipVolume(76, effect);
+  PlayClip(music, kPlayLoop, 1);
+  PlayClip(effect, kPlayLoop, 1);
+  std::vector<int16_t> out((44100 * 3 + 1234) * 2);
+  MixAudio(out.data(), 44100 * 3 + 1234);  // music and a looped effect well under way
+
+  told.clear();
+  SetSoundMirror(Record);
+  MirrorAllClips();
+  // Stretches of mixing, each after the changes made before it.
+  struct Stretch {
+    size_t told_before;
+    std::vector<int16_t> heard;
+  };
+  std::vector<Stretch> stretches;
+  auto mix = [&](int frames) {
+    stretches.push_back({told.size(), std::vector<int16_t>(size_t(frames) * 2)});
+    MixAudio(stretches.back().heard.data(), frames);
+  };
+  mix(1000);
+  StopClip(effect);
+  PlayClip(effect, kPlayBackground, 1);
+  mix(700);
+  PlayClip(effect, kPlayBackground, 1);
+  PlayClip(effect, kPlayBackground, 1);
+  PlayClip(coming, kPlayBackground, 1);
+  mix(3000);
+  SetClipVolume(25, music);
+  mix(500);
+  WriteMp3("late.mp3", 200, 0.8);
+  HeadlessAssetComing(late, false);
+  HeadlessAssetComing(never, false);
+  CompleteArrivedClips();
+  mix(2000);
+  StopClip(music);
+  PlayClip(music, kPlayBackground, 1);
+  mix(44100);
+  SetSoundMirror(nullptr);
+  std::vector<int> kinds;
+  for (const Told& t : told) kinds.push_back(t.op);
+  for (int op : {kMirrorClip, kMirrorSamples, kMirrorStream, kMirrorGone, kMirrorVolume, kMirrorPlay, kMirrorStop,
+                 kMirrorAt})
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), op), kinds.end()) << "never told " << op;
+
+  ReleaseClips();
+  size_t applied = 0;
+  for (size_t n = 0; n < stretches.size(); ++n) {
+    for (; applied < stretches[n].told_before; ++applied) {
+      const Told& t = told[applied];
+      ApplyMirror(t.op, t.handle, t.a, t.b, t.data.empty() ? nullptr : t.data.data(), int(t.data.size()));
+    }
+    std::vector<int16_t> heard(stretches[n].heard.size());
+    MixAudio(heard.data(), int(heard.size() / 2));
+    size_t differ = 0;
+    for (size_t i = 0; i < heard.size(); ++i) differ += heard[i] != stretches[n].heard[i];
+    EXPECT_EQ(differ, 0u) << "stretch " << n;
+  }
+  EXPECT_EQ(IsClipPlaying(gone), -1);
+  EXPECT_EQ(IsClipPlaying(coming), 0);
+  EXPECT_EQ(IsClipPlaying(music), 1);
+}

@@ -1,13 +1,12 @@
-// The browser's sound player (src/platform/web/web_library.js), run in node
-// on a made-up clock: the page writes each frame's samples as the game
-// mixes them, the audio thread asks for 128 frames at a time. Both ways to
-// the player (the shared ring of an isolated page, messages otherwise) must
-// play every sample once and in order while the frames come on time, ride
-// out a late frame the cushion covers, and after a longer stall go quiet
-// once and carry on with the newest samples, never holding much. The
-// cushion grows by what a dry spell lacked, but never for a stall no
-// cushion in reach would have covered, and shrinks back after calm.
-//   node sound_test.js
+// The browser's sound mixer on the audio thread (src/platform/web/
+// web_library.js), run in node with the built module as the page runs it:
+// its own instance of the game's module, told each change to the clips as
+// the page's side makes it (see ApplyMirror). A play is heard from the next
+// quantum at its volume and to its end; a stopped loop fades out; music
+// taken up half-way through (the page's state when the sound first starts)
+// sounds as if played through to there; and a clip larger than the module's
+// first memory grows it.
+//   node sound_test.js [site folder]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -19,142 +18,132 @@ function check(ok, what, detail) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? ': ' + detail : ''}`);
 }
 
-const library = fs.readFileSync(path.join(__dirname, '../../src/platform/web/web_library.js'), 'utf8');
+const root = path.join(__dirname, '../..');
+const site = process.argv[2] || path.join(root, 'build-web/site');
+const library = fs.readFileSync(path.join(root, 'src/platform/web/web_library.js'), 'utf8');
+const code = fs.readFileSync(path.join(site, 'vermina.js'), 'utf8');
+const compiled = new WebAssembly.Module(fs.readFileSync(path.join(site, 'vermina.wasm')));
 const rate = 44100, quantum = 128;
+const CLIP = 1, SAMPLES = 2, STREAM = 3, VOLUME = 5, PLAY = 6, STOP = 7, AT = 8;
+const BACKGROUND = 1, LOOP = 3;
 
-// The player as the audio thread runs it, and the page's side of it.
-function Player(ring) {
-  const context = vm.createContext({LibraryManager: {library: {}}, Atomics, SharedArrayBuffer, Math,
-                                    Int16Array, Int32Array});
+// What the page hands the audio thread: the compiled module, the name of
+// each of its imports, and the keys of its memory, table and entries, found
+// here in the module's own script as the page finds them at run time.
+function Options() {
+  const imports = {a: {}};
+  const list = /var asmLibraryArg=\{([^}]*)\}/.exec(code)[1];
+  for (const m of list.matchAll(/"([\w$]+)":([\w$]+)/g)) imports.a[m[1]] = m[2];
+  const key = (pattern) => new RegExp(pattern + '=Module\\["asm"\\]\\["([\\w$]+)"\\]').exec(code)[1];
+  const stubs = {a: {}};
+  for (const k in imports.a) stubs.a[k] = () => 0;
+  const main = new WebAssembly.Instance(compiled, stubs).exports;
+  const memory = key('wasmMemory'), table = key('wasmTable');
+  const at = main[key('_WebMixerEntries=Module\\["_WebMixerEntries"\\]')]();
+  const entries = Array.from(new Uint32Array(main[memory].buffer, at, 4));
+  return {module: compiled, imports, memory, table, entries};
+}
+const options = Options();
+
+function Mixer() {
+  const context = vm.createContext({LibraryManager: {library: {}}});
   context.mergeInto = (to, from) => { context.web = from.$web; };
   vm.runInContext(library, context);
-  const web = context.web;
-  const worklet = vm.createContext({sampleRate: rate, currentFrame: 0, Atomics, Math, Int16Array, Int32Array});
+  const worklet = vm.createContext({sampleRate: rate, currentTime: 0, WebAssembly, Math, Uint8Array, Uint32Array,
+                                    Int16Array, Array, Error});
   vm.runInContext(`class AudioWorkletProcessor {
-                     constructor() { this.port = {postMessage() {}, onmessage: null}; }
+                     constructor() { this.port = {posted: [], postMessage(m) { this.posted.push(m); }}; }
                    }
                    function registerProcessor(name, kind) { this.Kind = kind; }`, worklet);
-  vm.runInContext(web.workletSource, worklet);
-  let options = {};
-  if (ring) {
-    const shared = {samples: new SharedArrayBuffer(web.ringFrames * 4), state: new SharedArrayBuffer(6 * 4)};
-    web.ring = new Int16Array(shared.samples);
-    web.ringState = new Int32Array(shared.state);
-    options = {processorOptions: {ring: shared}};
-  }
-  const player = new worklet.Kind(options);
-  const held = ring ? () => (web.ringState[0] - web.ringState[1]) | 0 : () => player.queued;
+  vm.runInContext(context.web.mixerSource, worklet);
+  const mixer = new worklet.Kind({processorOptions: options});
   return {
-    // Samples numbered from 1 (left) and their negatives (right).
-    write(first, count) {
-      const samples = new Int16Array(2 * count);
-      for (let i = 0; i < count; i++) {
-        samples[2 * i] = (first + i) % 30000 + 1;
-        samples[2 * i + 1] = -samples[2 * i];
+    tell(op, clip, a, b = 0, bytes = null) { mixer.port.onmessage({data: [op, clip, a, b, bytes]}); },
+    // n frames, as 16-bit samples: [left, right, left, ...]. Whole quanta
+    // are mixed: for n not a multiple of 128 the mixer goes on to the next.
+    play(n) {
+      const out = [];
+      for (let done = 0; done < n; done += quantum) {
+        const left = new Float32Array(quantum), right = new Float32Array(quantum);
+        mixer.process([], [[left, right]]);
+        worklet.currentTime += quantum / rate;
+        for (let i = 0; i < quantum && done + i < n; i++) out.push(left[i] * 32768, right[i] * 32768);
       }
-      if (ring) {
-        context.HEAP16 = samples;
-        web.ringWrite(0, count, rate);
-      } else {
-        player.port.onmessage({data: samples});
-      }
+      return out;
     },
-    play() {
-      const left = new Float32Array(quantum), right = new Float32Array(quantum);
-      player.process([], [[left, right]]);
-      worklet.currentFrame += quantum;
-      return [left, right];
-    },
-    held,
-    gaps: () => (ring ? web.ringState[2] : player.gaps),
-    cushion: () => player.cushion / rate * 1000,
+    posted: mixer.port.posted,
   };
 }
 
-// Plays `ms` of frames 60 times a second; `late` holds the frame numbers
-// that come `by` ms late (the ones after them keep their times); `burst`
-// quanta are asked for at once (headless chromium's audio clock moves in
-// steps). Returns what was heard and the most the player held after playing.
-function Run(ring, {ms = 3000, late = [], by = 0, burst = 1}) {
-  const player = Player(ring);
-  const heard = [];
-  let mixed = 0, most = 0, frame = 0, nextFrame = 0, played = 0, rightOk = true;
-  for (let now = 0; now < ms * rate / 1000;) {
-    const due = nextFrame + (late.includes(frame) ? by * rate / 1000 : 0);
-    const audioAt = played + burst * quantum;
-    if (due <= audioAt) {
-      now = due;
-      const count = Math.floor(now) - mixed;
-      if (count > 0) player.write(mixed, count);
-      mixed += Math.max(count, 0);
-      frame++;
-      nextFrame = frame * rate / 60;
-    } else {
-      now = audioAt;
-      for (let b = 0; b < burst; b++) {
-        const [left, right] = player.play();
-        most = Math.max(most, player.held());
-        for (let i = 0; i < quantum; i++) {
-          heard.push(Math.round(left[i] * 32768));
-          if (Math.round(right[i] * 32768) !== -heard[heard.length - 1]) rightOk = false;
-        }
-      }
-      played = audioAt;
-    }
-  }
-  return {heard, most, gaps: player.gaps(), rightOk, cushion: player.cushion()};
+// A clip of `frames` stereo frames: a ramp on the left, its negative right.
+function Samples(frames) {
+  const s = new Int16Array(frames * 2);
+  for (let i = 0; i < frames; i++) s[2 * i] = (i * 7) % 20000 - 10000, s[2 * i + 1] = -s[2 * i];
+  return s;
 }
-
-// Stretches of sound (silence left out): each in order, none played twice.
-function Stretches(heard) {
-  const runs = [];
-  for (let i = 0; i < heard.length; i++) {
-    if (heard[i] === 0) continue;
-    if (i > 0 && heard[i - 1] !== 0 && heard[i] === heard[i - 1] % 30000 + 1) runs[runs.length - 1][1]++;
-    else runs.push([heard[i], 1]);
-  }
-  return runs;
+function Gain(volume) {
+  const db = Math.trunc(10 * Math.log10(volume / 255) * 100) / 100;
+  return Math.round(10 ** (db / 20) * 65536);
 }
+const First = (a, b) => a.findIndex((x, i) => x !== b[i]);
 
-const every = (from, to, step) => Array.from({length: Math.ceil((to - from) / step)}, (_, i) => from + i * step);
-// gaps: dry spells; cushion: the player's cushion at the end, ms; most: the
-// most it ever held, ms; skips: stretches of sound left out while playing
-// (a smaller cushion's owed frames); end: the last sound at most so far
-// behind, ms.
-const cases = [
-  {name: 'frames on time', how: {}, gaps: 0, cushion: 20, most: 50},
-  {name: 'frames on time, the audio clock in steps of 4 quanta', how: {burst: 4}, gaps: 0, cushion: 20, most: 50},
-  {name: 'a frame 12 ms late', how: {late: [60, 120], by: 12}, gaps: 0, cushion: 20, most: 50},
-  {name: 'a stall of 200 ms: no cushion in reach covers it, it stays; the sound goes on from it',
-   how: {late: [60], by: 200}, gaps: 1, cushion: 20, most: 55, end: 20 + 17},
-  {name: 'a stall of 80 ms every second: the cushion stays', how: {ms: 6000, late: every(60, 300, 60), by: 80},
-   gaps: 4, cushion: 20, most: 55, end: 20 + 17},
-  {name: 'a frame 20 ms late every second: the cushion grows by what it lacked until it covers them',
-   how: {ms: 8000, late: every(60, 480, 60), by: 20}, gaps: 3, cushion: 40, most: 60},
-  {name: 'then 40 s on time: the cushion shrinks back a step each 10 s, 5 ms left out each time',
-   how: {ms: 45000, late: every(60, 300, 60), by: 20}, gaps: 3, cushion: 20, skips: 4, most: 60, end: 20 + 17},
-];
-for (const ring of [true, false]) {
-  for (const c of cases) {
-    const what = `${ring ? 'shared ring' : 'messages'}: ${c.name}`;
-    const r = Run(ring, c.how);
-    const runs = Stretches(r.heard);
-    const stretches = c.gaps + 1 + (c.skips || 0);
-    check(runs.length === stretches && r.gaps === c.gaps && Math.abs(r.cushion - c.cushion) < 0.1,
-          `${what}: ${stretches} stretch(es) of sound, ${c.gaps} dry spell(s), a cushion of ${c.cushion} ms`,
-          `${runs.length} stretches, ${r.gaps} dry spells, cushion ${r.cushion.toFixed(1)} ms, ` +
-          `first ${JSON.stringify(runs.slice(0, 3))}`);
-    // How long after it was mixed the last sound was heard.
-    let at = r.heard.length - 1;
-    while (at > 0 && r.heard[at] === 0) at--;
-    const behind = ((at - (r.heard[at] - 1)) % 30000 + 30000) % 30000;
-    // The player starts soon, never holds much, and plays the newest sound.
-    check(runs.length && runs[0][0] === 1 && r.rightOk && r.most <= c.most / 1000 * rate &&
-          behind <= (c.end ? c.end / 1000 * rate : c.most / 1000 * rate + 735 + 4 * quantum),
-          `${what}: both channels, from the first sample on, never more than ${c.most} ms and a frame behind` +
-          (c.end ? `, at the end ${c.end} ms behind` : ''),
-          `first ${runs.length && runs[0][0]}, most held ${r.most} frames, the last sound ${behind} frames behind`);
-  }
+{
+  const mixer = Mixer(), clip = Samples(5000), gain = Gain(127);
+  mixer.tell(CLIP, 0, 3, -1);
+  mixer.tell(SAMPLES, 0, 0, 5000, clip.slice().buffer);
+  mixer.tell(VOLUME, 0, 127);
+  check(mixer.play(1000).every((x) => x === 0), 'a clip not played is silent');
+  mixer.tell(PLAY, 0, BACKGROUND);
+  const heard = mixer.play(6000);
+  const expect = Array.from(clip, (x) => (x * gain) >> 16).concat(new Array(2000).fill(0));
+  check(First(heard, expect) === -1, 'a play is heard from the next quantum at its volume, to its end, then silence',
+        `first difference at sample ${First(heard, expect)}`);
+  check(mixer.posted.length === 1 && mixer.posted[0] === 8 * quantum / rate,
+        'the audio thread says when it took the play', JSON.stringify(mixer.posted));
+}
+{
+  const mixer = Mixer();
+  mixer.tell(CLIP, 0, 3, -1);
+  mixer.tell(SAMPLES, 0, 0, 3000, Samples(3000).buffer);
+  mixer.tell(PLAY, 0, LOOP);
+  const before = mixer.play(10000);
+  mixer.tell(STOP, 0, 0);
+  const after = mixer.play(2000);
+  const loudest = Math.max(...before.map(Math.abs));
+  check(before.slice(-200).some((x) => x !== 0) && after.every((x) => Math.abs(x) <= loudest) &&
+        after.slice(2 * 400).every((x) => x === 0) && after.slice(0, 20).some((x) => x !== 0),
+        'a stopped loop fades out within 10 ms and is silent after');
+}
+{
+  // The title music, streamed: taken up at a frame as if played to there.
+  const music = fs.readFileSync(path.join(root, 'music/title.mp3'));
+  const bytes = () => music.buffer.slice(music.byteOffset, music.byteOffset + music.length);
+  const at = quantum * 1037, length = 44100 * 15;  // 3 s in, on a quantum
+  const through = Mixer();
+  through.tell(CLIP, 0, 3, -1);
+  through.tell(STREAM, 0, 0, length, bytes());
+  through.tell(PLAY, 0, LOOP);
+  through.play(at);
+  const expect = through.play(4410);
+  const taken = Mixer();
+  taken.tell(CLIP, 0, 3, -1);
+  taken.tell(STREAM, 0, 0, length, bytes());
+  taken.tell(AT, 0, 2 * 1 + 1, at);
+  const heard = taken.play(4410);
+  check(expect.some((x) => x !== 0) && First(heard, expect) === -1,
+        'music taken up half-way sounds as if played through to there', `first difference at ${First(heard, expect)}`);
+}
+{
+  // 48 MB of samples: three times the module's first memory.
+  const mixer = Mixer(), frames = 12 << 20, clip = Samples(frames);
+  mixer.tell(CLIP, 0, 3, -1);
+  mixer.tell(CLIP, 1, 3, -1);
+  mixer.tell(SAMPLES, 1, 0, frames, clip.buffer);
+  mixer.tell(AT, 1, 0, frames - 1000);
+  const heard = mixer.play(1200);
+  const expect = Array.from(clip.subarray(2 * (frames - 1000))).concat(new Array(400).fill(0));
+  check(First(heard, expect) === -1, 'a clip larger than the first memory grows it and plays',
+        `first difference at ${First(heard, expect)}`);
 }
 
 console.log(`sound: ${passed} passed, ${failed} failed`);

@@ -430,13 +430,12 @@ async function PageChecks(browser, url, site) {
   await old.close();
 }
 
-// The sound's way to the audio thread. Served by our servers the page is
-// cross-origin isolated and its samples go through memory shared with the
-// player, with no message per frame. A first visit from a server without
-// the headers is not isolated and the samples go as messages; once the
-// page's worker has taken over it adds the headers, and the next visit is
-// isolated. Either way the music plays. (Headless firefox-esr has no audio
-// device: its sound never runs.)
+// The sound is mixed on the audio thread, by the mixer's own instance of
+// the game's module, whether or not the page is cross-origin isolated (our
+// servers, and the page's worker once it has taken over, send the headers
+// for it; a first visit from another server is not). A still screen tells
+// that mixer nothing, and the menu music is heard. (Headless firefox-esr
+// has no audio device: its sound never runs.)
 async function SoundChecks(browser, url, plainUrl) {
   const chromium = browser.kind === 'chromium';
   const Menu = async (page, at) => {
@@ -445,27 +444,37 @@ async function SoundChecks(browser, url, plainUrl) {
     await Tap(page, 'z');
     await ExpectScreen(page, 'menu');
   };
-  const Ring = async (page, what) => {
-    check(await page.evaluate(() => self.crossOriginIsolated === true), `${what}, the page is isolated`);
+  const Mixer = async (page, what) => {
     if (!chromium) return;
-    await WaitFor(page, () => window.web && window.web.ring !== null && window.web.node !== null, null,
-                  `${what}: the sound goes through the shared ring`);
-    const ring = await page.evaluate(async () => {
-      let posts = 0;
-      const post = MessagePort.prototype.postMessage;
-      MessagePort.prototype.postMessage = function () { posts++; return post.apply(this, arguments); };
-      const read0 = Atomics.load(web.ringState, 1), written0 = Atomics.load(web.ringState, 0);
-      await new Promise((r) => setTimeout(r, 1000));
-      MessagePort.prototype.postMessage = post;
-      return {posts, read: (Atomics.load(web.ringState, 1) - read0) | 0,
-              written: (Atomics.load(web.ringState, 0) - written0) | 0, music: web.ring.some((x) => x !== 0)};
+    await WaitFor(page, () => window.web && window.web.mixerState === 1, null,
+                  `${what}: the sound is mixed on the audio thread`);
+    const heard = await page.evaluate(async () => {
+      const listen = web.audio.createAnalyser();
+      web.mixer.connect(listen);
+      const told = web.told, samples = new Float32Array(listen.fftSize);
+      let loudest = 0;
+      for (let i = 0; i < 10; i++) {
+        await new Promise((r) => setTimeout(r, 100));
+        listen.getFloatTimeDomainData(samples);
+        for (const x of samples) loudest = Math.max(loudest, Math.abs(x));
+      }
+      return {told: web.told - told, loudest};
     });
-    check(ring.posts === 0 && ring.written > 0.5 * 44100 && ring.read > 0.5 * 44100 && ring.music,
-          `${what}: the menu music plays through the shared ring, with no message per frame`, JSON.stringify(ring));
+    check(heard.told === 0 && heard.loudest > 0.01,
+          `${what}: the menu music is heard from the audio thread's mixer, told nothing while the menu stands still`,
+          JSON.stringify(heard));
   };
   const page = await NewPage(browser);
   await Menu(page, url);
-  await Ring(page, 'served by our servers');
+  check(await page.evaluate(() => self.crossOriginIsolated === true), 'served by our servers, the page is isolated');
+  await Mixer(page, 'served by our servers');
+  // A sound started by a key reaches the audio thread at once.
+  if (chromium) {
+    const plays = await page.evaluate(() => web.plays.length);
+    await Tap(page, 'ArrowDown');
+    await WaitFor(page, (n) => web.plays.length > n && web.plays[web.plays.length - 1].length === 3, plays,
+                  'the cursor sound is mixed on the audio thread');
+  }
   await page.close();
 
   // Another server (another origin: no worker there yet).
@@ -473,23 +482,14 @@ async function SoundChecks(browser, url, plainUrl) {
   await Menu(plain, plainUrl);
   check(await plain.evaluate(() => self.crossOriginIsolated === false),
         'a first visit from a server without the headers is not isolated');
-  if (chromium) {
-    await WaitFor(plain, () => window.web && window.web.node !== null && window.web.played > 0.2 * 44100, null,
-                  'not isolated: the player reports playing');
-    const messages = await plain.evaluate(async () => {
-      const played0 = web.played;
-      await new Promise((r) => setTimeout(r, 1000));
-      return {ring: web.ring, played: web.played - played0};
-    });
-    check(messages.ring === null && messages.played > 0.5 * 44100,
-          'not isolated: the menu music plays through messages', JSON.stringify(messages));
-  }
+  await Mixer(plain, 'not isolated');
   await WaitFor(plain, async () => {
     const worker = await navigator.serviceWorker.getRegistration();
     return !!(navigator.serviceWorker.controller && worker && worker.active && worker.active.state === 'activated');
   }, null, 'the worker takes over the page from the other server', 30000);
   await Menu(plain, null);
-  await Ring(plain, 'the next visit through the worker');
+  check(await plain.evaluate(() => self.crossOriginIsolated === true), 'the next visit through the worker is isolated');
+  await Mixer(plain, 'the next visit through the worker');
   await plain.evaluate(() => localStorage.clear());
   await plain.close();
 }

@@ -55,6 +55,8 @@ Mp3Stream* OpenMp3Stream(const uint8_t* data, size_t size);  // nullptr if it ca
 size_t ReadMp3Stream(Mp3Stream* stream, int16_t* out, size_t frames);
 // Back to the first frame, as freshly opened.
 void RewindMp3Stream(Mp3Stream* stream);
+// To the given frame, as if that many had been read from the start.
+void SeekMp3Stream(Mp3Stream* stream, size_t frame);
 void CloseMp3Stream(Mp3Stream* stream);
 
 // Sounds longer than this (the music) are decoded while they play.

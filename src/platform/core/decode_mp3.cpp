@@ -176,6 +176,19 @@ void RewindMp3Stream(Mp3Stream* stream) {
   stream->ended = mpg123_open_handle(stream->mh, &stream->reader) != MPG123_OK;
 }
 
+void SeekMp3Stream(Mp3Stream* stream, size_t frame) {
+  RewindMp3Stream(stream);
+  if (frame == 0 || stream->ended) return;
+  if (mpg123_seek(stream->mh, off_t(frame), SEEK_SET) >= 0) return;
+  // A stream the decoder cannot seek in is read through to the place.
+  int16_t scratch[4096 * 2];
+  for (size_t left = frame; left > 0;) {
+    const size_t got = ReadMp3Stream(stream, scratch, std::min<size_t>(left, 4096));
+    if (got == 0) return;
+    left -= got;
+  }
+}
+
 void CloseMp3Stream(Mp3Stream* stream) {
   if (!stream) return;
   DeleteDecoder(stream->mh);

@@ -18,3 +18,27 @@ double VolumeFactor(int volume);
 void CompleteArrivedClips();
 // Frees every clip (at StopPlatform).
 void ReleaseClips();
+
+// A second mixer kept in step with this one: the browser's audio thread
+// mixes from its own copy of the clips, so the page's main thread only
+// keeps the clock (AdvanceAudio) and tells the copy what changed. Every
+// change to the clips and their plays goes to the mirror as it happens, in
+// the order made; the copy applies them in that order with ApplyMirror.
+enum MirrorOp {
+  kMirrorClip = 1,  // a new clip: a = instances, b = the instance used last
+  kMirrorSamples,   // its decoded sound: b = frames, data = stereo samples
+  kMirrorStream,    // its music, decoded as it plays: b = frames, data = the file
+  kMirrorGone,      // a clip whose file will never come
+  kMirrorVolume,    // a = volume
+  kMirrorPlay,      // a = mode: one play started on the clip's next instance
+  kMirrorStop,      // every instance stopped
+  kMirrorAt,        // instance a / 2 playing (looped if a is odd), at frame b
+};
+using SoundMirror = void (*)(int op, int handle, int a, int b, const void* data, int size);
+// Null: none. Set on the game's thread, between sound calls.
+void SetSoundMirror(SoundMirror mirror);
+// Everything the mirror needs to be this table as it is now: each clip
+// with its sound and volume, and where each of its plays has got to.
+void MirrorAllClips();
+// On the copy's side: applies one change (data is only read).
+void ApplyMirror(int op, int handle, int a, int b, const void* data, int size);

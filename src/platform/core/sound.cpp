@@ -47,6 +47,21 @@ struct Clip {
 
 std::vector<Clip> clips;
 int clips_coming = 0;
+SoundMirror mirror = nullptr;
+
+void Tell(int op, size_t handle, int a, int64_t b = 0, const void* data = nullptr, size_t size = 0) {
+  if (mirror) mirror(op, int(handle), a, int(b), data, int(size));
+}
+size_t HandleOf(const Clip& clip) { return size_t(&clip - clips.data()); }
+
+// The clip's sound, as this table keeps it, to the mirror.
+void TellSound(size_t handle) {
+  const Clip& clip = clips[handle];
+  if (clip.samples)
+    Tell(kMirrorSamples, handle, 0, int64_t(clip.length), clip.samples->data(), clip.samples->size() * sizeof(int16_t));
+  else if (clip.mp3)
+    Tell(kMirrorStream, handle, 0, int64_t(clip.length), clip.mp3->data(), clip.mp3->size());
+}
 
 struct AudioLock {
   AudioLock() { BackendLockAudio(); }
@@ -239,6 +254,7 @@ void StartPlay(Clip& clip, int mode) {
   if (in.stream && in.frame != 0) RewindMp3Stream(in.stream.get());
   in.frame = 0;
   in.gain = Gain(clip.volume);
+  Tell(kMirrorPlay, HandleOf(clip), mode);
 }
 }  // namespace
 
@@ -250,11 +266,14 @@ int LoadClip(const char* path, int instances, int /*option*/) {
     AudioLock lock;
     clips.push_back(std::move(clip));
     ++clips_coming;
+    Tell(kMirrorClip, clips.size() - 1, int(clips.back().instances.size()), -1);
     return int(clips.size()) - 1;
   }
   if (!FillClip(path, clip)) return -1;
   AudioLock lock;
   clips.push_back(std::move(clip));
+  Tell(kMirrorClip, clips.size() - 1, int(clips.back().instances.size()), -1);
+  TellSound(clips.size() - 1);
   return int(clips.size()) - 1;
 }
 
@@ -272,11 +291,13 @@ void CompleteArrivedClips() {
       clip.coming.clear();
       clip.asked.clear();
       clip.never_came = true;
+      Tell(kMirrorGone, i, 0);
       continue;
     }
     ready.volume = clip.volume;
     const std::vector<int> asked = std::move(clip.asked);
     clip = std::move(ready);
+    TellSound(i);
     for (int mode : asked) StartPlay(clip, mode);
   }
 }
@@ -287,6 +308,7 @@ int SetClipVolume(int volume, int handle) {
   if (!clip) return -1;
   clip->volume = std::clamp(volume, 0, 255);
   for (Instance& in : clip->instances) in.gain = Gain(clip->volume);
+  Tell(kMirrorVolume, HandleOf(*clip), clip->volume);
   return 0;
 }
 
@@ -323,6 +345,7 @@ int StopClip(int handle) {
   if (!clip) return -1;
   clip->asked.clear();
   for (Instance& in : clip->instances) FadeOut(*clip, in);
+  Tell(kMirrorStop, HandleOf(*clip), 0);
   return 0;
 }
 
@@ -335,4 +358,70 @@ int IsClipPlaying(int handle) {
   for (const Instance& in : clip->instances)
     if (in.playing) return 1;
   return 0;
+}
+
+void SetSoundMirror(SoundMirror to) { mirror = to; }
+
+void MirrorAllClips() {
+  AudioLock lock;
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const Clip& clip = clips[i];
+    Tell(kMirrorClip, i, int(clip.instances.size()), clip.last);
+    if (clip.never_came) Tell(kMirrorGone, i, 0);
+    TellSound(i);
+    if (clip.volume != 255) Tell(kMirrorVolume, i, clip.volume);
+    for (size_t k = 0; k < clip.instances.size(); ++k) {
+      const Instance& in = clip.instances[k];
+      if (in.playing) Tell(kMirrorAt, i, int(k * 2 + (in.loop ? 1 : 0)), int64_t(in.frame));
+    }
+  }
+}
+
+void ApplyMirror(int op, int handle, int a, int b, const void* data, int size) {
+  AudioLock lock;
+  if (handle < 0 || size_t(handle) > clips.size()) return;
+  if (op == kMirrorClip) {
+    if (size_t(handle) == clips.size()) clips.emplace_back();
+    clips[size_t(handle)] = EmptyClip(a);
+    clips[size_t(handle)].last = b;
+    return;
+  }
+  if (size_t(handle) == clips.size()) return;
+  Clip& clip = clips[size_t(handle)];
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  switch (op) {
+    case kMirrorSamples:
+      clip.length = size_t(b);
+      clip.samples = std::make_shared<const std::vector<int16_t>>(
+          reinterpret_cast<const int16_t*>(bytes), reinterpret_cast<const int16_t*>(bytes + size));
+      break;
+    case kMirrorStream:
+      clip.length = size_t(b);
+      clip.mp3 = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+      for (Instance& in : clip.instances) in.stream.reset(OpenMp3Stream(clip.mp3->data(), clip.mp3->size()));
+      break;
+    case kMirrorGone:
+      clip.never_came = true;
+      break;
+    case kMirrorVolume:
+      clip.volume = a;
+      for (Instance& in : clip.instances) in.gain = Gain(a);
+      break;
+    case kMirrorPlay:
+      if (clip.length > 0) StartPlay(clip, a);
+      break;
+    case kMirrorStop:
+      for (Instance& in : clip.instances) FadeOut(clip, in);
+      break;
+    case kMirrorAt:
+      if (size_t(a / 2) < clip.instances.size() && size_t(b) < clip.length) {
+        Instance& in = clip.instances[size_t(a / 2)];
+        in.playing = true;
+        in.loop = a % 2 == 1;
+        in.frame = size_t(b);
+        in.gain = Gain(clip.volume);
+        if (in.stream) SeekMp3Stream(in.stream.get(), in.frame);
+      }
+      break;
+  }
 }

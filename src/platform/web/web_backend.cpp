@@ -1,13 +1,15 @@
 // The browser's backend: the part of the back buffer that changed goes to a
 // canvas once per animation frame, the keyboard comes from key events, and
-// the mixer runs from the clock with its samples handed to the page's sound
-// player on the audio thread (web_library.js). Waiting (for the
+// the sound is mixed on the audio thread from a copy of the clips that this
+// side keeps told of every change (web_library.js); here the plays only
+// move on with the clock. Waiting (for the
 // next refresh, in a sleep, while the tab is hidden) hands control back to
 // the browser through Asyncify, so the game's loop stays a plain loop.
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +29,8 @@ int WebHidden();
 int WebHiddenCount();
 void WebReadKeys(signed char* snapshot);
 void WebQueueSound(const int16_t* frames, int count, int rate);
+int WebMixerState();
+void WebMixerTell(int op, int handle, int a, int b, const void* data, int size);
 double WebSeed();
 }
 
@@ -39,11 +43,36 @@ int64_t mixed_frames = 0;
 int hidden_seen = 0;
 std::vector<uint32_t> rgba(size_t(kScreenW) * kScreenH);
 std::vector<int16_t> pending;
+// Whether the audio thread mixes from its copy of the clips.
+bool mirrored = false;
 
-// The mixer keeps pace with the clock whether or not the page may make a
+// Once the audio thread's mixer runs it is given the clips as they are and
+// from then on told every change; should it fail, the mixing comes back
+// here.
+void FollowMixer() {
+  const int state = WebMixerState();
+  if (!mirrored && state == 1) {
+    mirrored = true;
+    pending.clear();
+    SetSoundMirror(WebMixerTell);
+    MirrorAllClips();
+  } else if (mirrored && state == 2) {
+    mirrored = false;
+    SetSoundMirror(nullptr);
+  }
+}
+
+// The plays keep pace with the clock whether or not the page may make a
 // sound yet, so no game timing depends on when the player first clicks.
 void MixToNow() {
+  FollowMixer();
   const int64_t target = int64_t(BackendMs()) * kRate / 1000;
+  if (mirrored) {
+    // Heard from the audio thread's copy: here they only move on.
+    if (mixed_frames < target) AdvanceAudio(target - mixed_frames);
+    mixed_frames = std::max(mixed_frames, target);
+    return;
+  }
   while (mixed_frames < target) {
     const int n = int(std::min<int64_t>(target - mixed_frames, 4096));
     const size_t at = pending.size();
@@ -230,3 +259,18 @@ bool BackendPrefetches() { return false; }
 // own samples (bringing the mixer up to the call first cost a frame).
 void BackendLockAudio() {}
 void BackendUnlockAudio() {}
+
+// The mixer on the audio thread calls these in its own instance of the
+// module, through its table: applying a change, room for the bytes a change
+// brings, and mixing.
+namespace {
+void* MixerAlloc(size_t size) { return std::malloc(size); }
+void MixerFree(void* at) { std::free(at); }
+}  // namespace
+extern "C" EMSCRIPTEN_KEEPALIVE const void* WebMixerEntries() {
+  static const void* const entries[] = {reinterpret_cast<const void*>(&ApplyMirror),
+                                        reinterpret_cast<const void*>(&MixerAlloc),
+                                        reinterpret_cast<const void*>(&MixerFree),
+                                        reinterpret_cast<const void*>(&MixAudio)};
+  return entries;
+}

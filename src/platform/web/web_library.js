@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     keys: null,  // Int8Array(256), made at start (library objects hold plain data)
     audio: null,
     nextSoundTime: 0,
+    ahead: 0,  // how far ahead of the audio clock the newest queued samples are due, ms
     hiddenCount: 0,
     // KeyboardEvent.code to the DirectInput scan codes the game reads.
     codes: {
@@ -59,217 +60,134 @@ mergeInto(LibraryManager.library, {
         } catch (e) {
           web.audio = new Context();
         }
-        web.startWorklet();
+        web.startMixer();
       }
       if (web.audio.state === 'suspended' && !document.hidden) web.audio.resume();
     },
 
-    // The mixed samples go to a small player on the audio thread, which
-    // keeps a cushion of a few tens of milliseconds: a key's sound is heard
-    // soon, and a frame that comes late leaves no gap. A cross-origin
-    // isolated page (our servers and the page's service worker send the
-    // headers for it) shares a ring of samples with the player: the page
-    // writes into it and the player reads it as it plays, and neither wakes
-    // the other. Elsewhere each frame's samples go to the player as a
-    // message. Where there is no AudioWorklet (an old browser, a page not
-    // served securely) or the device will not run at the mixer's rate, each
-    // frame's samples are queued as a buffer of their own instead.
-    node: null,
-    ring: null,  // Int16Array over the shared samples, or null
-    ringState: null,  // Int32Array: written, read, gaps, playing, audio frame at the read, cushion
-    posted: 0,  // sample frames sent to the player
-    played: 0,  // ... of which it had played (or dropped) at its last report
-    playedAt: 0,  // the audio clock at that report, in sample frames
-    playing: false,
-    gaps: 0,  // times the player ran dry
-    ahead: 0,  // how far ahead of the audio clock the newest samples are due, ms
-    ringFrames: 16384,  // a power of two; 0.37 s, far beyond what the player keeps
-    workletSource: [
+    // The sound is mixed on the audio thread, by a second instance of the
+    // game's own module (the compiled code shared, its memory its own)
+    // running the same mixer: the page's main thread keeps only the clock
+    // of each play, for the game's questions (is it still playing?), and
+    // tells the audio thread each change as it is made (a clip loaded, a
+    // play started or stopped, a volume) in one message. A still screen
+    // sends nothing and decodes nothing, and a busy or held-up page never
+    // leaves the sound without samples. Where there is no AudioWorklet (an
+    // old browser, a page not served securely), or the device will not run
+    // at the mixer's rate, the main thread mixes and each frame's samples
+    // are queued as a buffer of their own instead.
+    mixer: null,  // the AudioWorkletNode
+    mixerState: 0,  // 0 not (yet) running, 1 running, 2 failed
+    told: 0,  // changes sent to the audio thread
+    // For the figures and tests: each play sent, [page time, audio clock]
+    // at sending and the audio clock when the audio thread first mixed it.
+    plays: [],
+    mixerSource: [
       "'use strict';",
-      // Starts playing once it holds a cushion of frames; never holds more
-      // than 30 ms beyond it (the oldest dropped down to 10 ms beyond), so
-      // it stays close behind the game; running dry it plays silence until
-      // the cushion is back, and goes on from the cushion, what it holds
-      // beyond left out (after silence nothing heard is cut). The cushion
-      // starts at 20 ms. Back from a dry spell (a tab kept busy) it grows by
-      // the silence, in steps of 5 ms, when that keeps it within 45 ms: so
-      // large a cushion would have covered the spell. A longer spell (the
-      // page held up) no cushion in reach would have covered, and growing
-      // would only put every sound further behind, so it stays. After 10 s
-      // without running dry it shrinks again by a step, and as much of what
-      // it holds is left out (the sound back as close behind as before).
-      'function Frames(seconds) { return Math.round(seconds * sampleRate); }',
-      'var least = Frames(0.02), step = Frames(0.005), largest = least + 5 * step;',  // 45 ms
-      'var beyond = Frames(0.03), kept = Frames(0.01), calm = Frames(10);',
       'var SCALE = 1 / 32768;',  // 16-bit samples to -1..1, exactly as a division
-      // The shared ring's state: frames written (by the page), frames read,
-      // dry spells, playing, the audio clock at the last read, the cushion
-      // (frames; for the figures).
-      'var WRITTEN = 0, READ = 1, GAPS = 2, PLAYING = 3, AT = 4, CUSHION = 5;',
-      'class VerminaSound extends AudioWorkletProcessor {',
+      'var QUANTUM = 128, PLAY = 6;',
+      'class VerminaMixer extends AudioWorkletProcessor {',
       '  constructor(options) {',
       '    super();',
-      '    this.chunks = []; this.at = 0; this.queued = 0; this.playing = false;',
-      '    this.played = 0; this.quanta = 0; this.gaps = 0;',
-      '    this.cushion = least; this.calm = 0; this.owed = 0;',
-      // Frames of silence since it ran dry; -1 before it first plays.
-      '    this.silent = -1;',
-      '    var ring = options && options.processorOptions && options.processorOptions.ring;',
-      '    if (ring) {',
-      '      this.samples = new Int16Array(ring.samples); this.state = new Int32Array(ring.state);',
-      '      this.mask = (this.samples.length >> 1) - 1;',
-      '      return;',
+      '    var o = options.processorOptions, self = this, table = null, memory = null, temp = 0;',
+      '    var words = function() { return new Uint32Array(memory.buffer); };',
+      // What the mixer's code may ask of the page, done here or stood in
+      // for: growing its memory, copying, the clock, console writes
+      // swallowed whole (the stdio loop must see them written). Nothing
+      // else is reached from mixing.
+      '    var roles = {',
+      '      _emscripten_resize_heap: function(size) {',
+      '        var have = memory.buffer.byteLength; size >>>= 0;',
+      '        if (size <= have) return 1;',
+      '        try { memory.grow((size - have + 65535) >>> 16); return 1; } catch (e) { return 0; }',
+      '      },',
+      '      _emscripten_memcpy_big: function(to, from, n) { new Uint8Array(memory.buffer).copyWithin(to, from, from + n); },',
+      '      _emscripten_get_now: function() { return currentTime * 1000; },',
+      '      _setTempRet0: function(v) { temp = v; },',
+      '      _getTempRet0: function() { return temp; },',
+      '      _fd_write: function(fd, iov, count, written) {',
+      '        var w = words(), n = 0;',
+      '        for (var i = 0; i < count; i++) n += w[(iov >> 2) + 2 * i + 1];',
+      '        w[written >> 2] = n; return 0;',
+      '      },',
+      '      _abort: function() { throw new Error("the sound mixer stopped"); },',
+      '    };',
+      '    var imports = {};',
+      '    for (var module in o.imports) {',
+      '      imports[module] = {};',
+      '      for (var key in o.imports[module]) {',
+      '        var name = o.imports[module][key];',
+      '        imports[module][key] = roles[name] || (/^invoke_/.test(name) ?',
+      '          function(index) { return table.get(index).apply(null, Array.prototype.slice.call(arguments, 1)); } :',
+      '          function() { return 0; });',
+      '      }',
       '    }',
-      '    var self = this;',
+      '    var exports = new WebAssembly.Instance(o.module, imports).exports;',
+      '    memory = exports[o.memory]; table = exports[o.table];',
+      '    this.memory = memory;',
+      '    this.apply = table.get(o.entries[0]); this.alloc = table.get(o.entries[1]);',
+      '    this.release = table.get(o.entries[2]); this.mix = table.get(o.entries[3]);',
+      '    this.out = this.alloc(QUANTUM * 4);',
       '    this.port.onmessage = function(e) { self.take(e.data); };',
       '  }',
-      '  take(chunk) {',
-      '    this.chunks.push(chunk);',
-      '    this.queued += chunk.length >> 1;',
-      '    if (this.queued > this.cushion + beyond) this.drop(this.queued - this.cushion - kept);',
-      '  }',
-      '  drop(drop) {',
-      '    while (drop > 0) {',
-      '      var left = (this.chunks[0].length >> 1) - this.at;',
-      '      if (left > drop) { this.at += drop; this.skip(drop); break; }',
-      '      this.chunks.shift(); this.at = 0; this.skip(left); drop -= left;',
+      // One change: [what, clip, a, b, the bytes it brings or null].
+      '  take(m) {',
+      '    var at = 0, size = m[4] ? m[4].byteLength : 0;',
+      '    if (size) {',
+      '      at = this.alloc(size);',
+      '      new Uint8Array(this.memory.buffer, at, size).set(new Uint8Array(m[4]));',
       '    }',
-      '  }',
-      '  skip(n) { this.queued -= n; this.played += n; }',
-      // After playing n frames without running out. Returns how many frames
-      // to leave out now that it holds `held`: those owed by a smaller
-      // cushion, once it holds that cushion (after a restart it holds about
-      // its cushion just after each frame's samples come, so what it owes
-      // goes at such a moment, all at once).
-      '  settle(n, held) {',
-      '    if ((this.calm += n) >= calm && this.cushion > least) {',
-      '      this.cushion -= step; this.calm = 0; this.owed += step;',
-      '    }',
-      '    if (!this.owed || held < this.cushion) return 0;',
-      '    var owed = this.owed; this.owed = 0;',
-      '    return owed;',
-      '  }',
-      // Ran out: `left` frames of this quantum go silent.
-      '  dry(left) {',
-      '    if (this.playing) { this.silent = 0; this.calm = 0; this.owed = 0; }',
-      '    this.playing = false;',
-      '    if (this.silent >= 0) this.silent += left;',
-      '  }',
-      // Starts playing, holding `held`. Returns how many frames to leave out.
-      '  start(held) {',
-      '    this.playing = true;',
-      '    if (this.silent < 0) return 0;',
-      '    var grown = this.cushion + Math.ceil(this.silent / step) * step;',
-      '    if (grown <= largest) this.cushion = grown;',
-      '    this.silent = 0;',
-      '    return Math.max(0, held - this.cushion);',
+      '    this.apply(m[0], m[1], m[2], m[3], at, size);',
+      '    if (at) this.release(at);',
+      '    if (m[0] === PLAY) this.port.postMessage(currentTime);',
       '  }',
       '  process(inputs, outputs) {',
-      '    var left = outputs[0][0], right = outputs[0][1] || left, n = left.length, i = 0;',
-      '    if (this.samples) return this.fromRing(left, right, n);',
-      '    if (!this.playing && this.queued >= this.cushion) this.drop(this.start(this.queued));',
-      '    var was = this.playing;',
-      '    while (this.playing && i < n && this.chunks.length) {',
-      '      var chunk = this.chunks[0], end = chunk.length >> 1;',
-      '      var count = Math.min(n - i, end - this.at);',
-      '      for (var k = 0, from = 2 * this.at; k < count; k++, from += 2) {',
-      '        left[i + k] = chunk[from] * SCALE; right[i + k] = chunk[from + 1] * SCALE;',
-      '      }',
-      '      i += count; this.at += count; this.skip(count);',
-      '      if (this.at >= end) { this.chunks.shift(); this.at = 0; }',
-      '    }',
-      '    if (i < n) {',
-      '      left.fill(0, i); if (right !== left) right.fill(0, i);',
-      '      if (this.playing) this.gaps++;',
-      '      this.dry(n - i);',
-      '    }',
-      '    if (was && this.playing) this.drop(this.settle(n, this.queued));',
-      // Tells the page now and then how far it has got (for its estimate
-      // of how far ahead the samples run).
-      '    if (++this.quanta % 32 === 0) this.port.postMessage([this.played, currentFrame + n, this.playing, this.gaps]);',
-      '    return true;',
-      '  }',
-      // The same rules over the shared ring. Indices count frames and wrap
-      // as 32-bit integers; the ring holds far more than the player keeps,
-      // so what it keeps has never been written over.
-      '  fromRing(left, right, n) {',
-      '    var state = this.state, samples = this.samples, mask = this.mask;',
-      '    var read = state[READ], held = (Atomics.load(state, WRITTEN) - read) | 0, i = 0;',
-      '    if (held < 0) held = 0;',
-      '    var most = this.cushion + beyond, keep = this.cushion + kept;',
-      '    if (held > most) { read = (read + held - keep) | 0; held = keep; }',
-      '    if (!this.playing && held >= this.cushion) {',
-      '      var cut = this.start(held); read = (read + cut) | 0; held -= cut;',
-      '    }',
-      '    var was = this.playing;',
-      '    if (this.playing) {',
-      '      var count = Math.min(n, held);',
-      '      for (; i < count; i++, read = (read + 1) | 0) {',
-      '        var from = (read & mask) << 1;',
-      '        left[i] = samples[from] * SCALE; right[i] = samples[from + 1] * SCALE;',
-      '      }',
-      '    }',
-      '    if (i < n) {',
-      '      left.fill(0, i); if (right !== left) right.fill(0, i);',
-      '      if (this.playing) Atomics.add(state, GAPS, 1);',
-      '      this.dry(n - i);',
-      '    }',
-      '    if (was && this.playing) read = (read + this.settle(n, held - i)) | 0;',
-      '    state[AT] = currentFrame + n;',
-      '    state[PLAYING] = this.playing ? 1 : 0; state[CUSHION] = this.cushion;',
-      '    Atomics.store(state, READ, read);',
+      '    var left = outputs[0][0], right = outputs[0][1] || left, n = Math.min(left.length, QUANTUM);',
+      '    this.mix(this.out, n);',
+      '    var s = new Int16Array(this.memory.buffer, this.out, 2 * n);',
+      '    for (var i = 0; i < n; i++) { left[i] = s[2 * i] * SCALE; right[i] = s[2 * i + 1] * SCALE; }',
       '    return true;',
       '  }',
       '}',
-      "registerProcessor('vermina-sound', VerminaSound);",
+      "registerProcessor('vermina-mixer', VerminaMixer);",
     ].join('\n'),
-    startWorklet: function() {
-      var a = web.audio;
-      if (!a.audioWorklet || typeof AudioWorkletNode === 'undefined' || a.sampleRate !== 44100) return;
-      var ring = null;
-      if (self.crossOriginIsolated && typeof SharedArrayBuffer === 'function') {
-        ring = {samples: new SharedArrayBuffer(web.ringFrames * 4), state: new SharedArrayBuffer(6 * 4)};
+    // Starts the mixer on the audio thread: its instance of the module is
+    // given the page's compiled module, which functions of it to call (as
+    // entries of its table), and what each of its imports is.
+    startMixer: function() {
+      var a = web.audio, compiled = Module['wasmModule'], given = Module['wasmImports'];
+      if (!a.audioWorklet || typeof AudioWorkletNode === 'undefined' || a.sampleRate !== 44100 ||
+          !compiled || !given) return;
+      var find = function(value) {
+        for (var key in Module['asm']) if (Module['asm'][key] === value) return key;
+      };
+      var imports = {};
+      for (var module in given) {
+        imports[module] = {};
+        for (var key in given[module]) imports[module][key] = given[module][key].name;
       }
-      var url = URL.createObjectURL(new Blob([web.workletSource], {type: 'text/javascript'}));
+      var list = Module['_WebMixerEntries']() >> 2;
+      var options = {module: compiled, imports: imports, memory: find(wasmMemory), table: find(wasmTable),
+                     entries: Array.prototype.slice.call(HEAP32, list, list + 4)};
+      var url = URL.createObjectURL(new Blob([web.mixerSource], {type: 'text/javascript'}));
       a.audioWorklet.addModule(url).then(function() {
-        var node = new AudioWorkletNode(a, 'vermina-sound',
+        var node = new AudioWorkletNode(a, 'vermina-mixer',
                                         {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
-                                         processorOptions: {ring: ring}});
-        if (ring) {
-          web.ring = new Int16Array(ring.samples);
-          web.ringState = new Int32Array(ring.state);
-        } else {
-          node.port.onmessage = function(e) {
-            web.played = e.data[0];
-            web.playedAt = e.data[1];
-            web.playing = e.data[2];
-            web.gaps = e.data[3];
-          };
-        }
+                                         processorOptions: options});
+        node.onprocessorerror = function() {
+          web.mixerState = 2;
+          web.mixer = null;
+          node.disconnect();
+        };
+        node.port.onmessage = function(e) {
+          for (var i = 0; i < web.plays.length; i++) {
+            if (web.plays[i].length === 2) { web.plays[i].push(e.data); break; }
+          }
+        };
         node.connect(a.destination);
-        web.node = node;
+        web.mixer = node;
+        web.mixerState = 1;
       }).catch(function() {}).then(function() { URL.revokeObjectURL(url); });
-    },
-
-    // Into the shared ring: the samples, then how many there are now, in
-    // one store the player reads when it next plays. More than half the
-    // ring at once (the page was held up) keeps only the newest half.
-    ringWrite: function(frames, count, rate) {
-      var ring = web.ring, state = web.ringState, size = web.ringFrames;
-      var written = Atomics.load(state, 0);
-      var from = frames >> 1, skip = Math.max(0, count - size / 2);
-      var at = (written + skip) & (size - 1), n = count - skip;
-      var first = Math.min(n, size - at);
-      from += 2 * skip;
-      ring.set(HEAP16.subarray(from, from + 2 * first), 2 * at);
-      if (first < n) ring.set(HEAP16.subarray(from + 2 * first, from + 2 * n), 0);
-      written = (written + count) | 0;
-      Atomics.store(state, 0, written);
-      web.posted += count;
-      web.gaps = Atomics.load(state, 2);
-      web.playing = state[3] === 1;
-      // How far the newest sample runs ahead of the player's last read.
-      web.ahead = Math.max(0, (written - Atomics.load(state, 1)) | 0) / rate * 1000;
     },
 
     // Each frame's samples as a buffer of their own, played right after
@@ -407,27 +325,30 @@ mergeInto(LibraryManager.library, {
     HEAP8.set(web.keys, snapshot);
   },
 
-  // Hands mixed stereo samples (16-bit, interleaved) to the sound output.
+  // Hands mixed stereo samples (16-bit, interleaved) to the sound output,
+  // where the audio thread has no mixer of its own.
   WebQueueSound__deps: ['$web'],
   WebQueueSound: function(frames, count, rate) {
     var a = web.audio;
     if (!a || a.state !== 'running' || count <= 0) return;
-    if (web.ring) {
-      web.ringWrite(frames, count, rate);
-      return;
+    web.queueBuffer(frames, count, rate);
+  },
+
+  WebMixerState__deps: ['$web'],
+  WebMixerState: function() { return web.mixerState; },
+
+  // One change to the clips, to the mixer on the audio thread (see
+  // ApplyMirror), with a copy of the bytes it brings.
+  WebMixerTell__deps: ['$web'],
+  WebMixerTell: function(op, clip, a, b, data, size) {
+    if (!web.mixer) return;
+    var bytes = data ? HEAPU8.slice(data, data + size).buffer : null;
+    web.mixer.port.postMessage([op, clip, a, b, bytes], bytes ? [bytes] : []);
+    web.told++;
+    if (op === 6) {
+      web.plays.push([performance.now(), web.audio.currentTime]);
+      if (web.plays.length > 64) web.plays.shift();
     }
-    if (!web.node) {
-      web.queueBuffer(frames, count, rate);
-      return;
-    }
-    // A copy of the samples as they are; the player scales them.
-    var chunk = HEAP16.slice(frames >> 1, (frames >> 1) + 2 * count);
-    web.posted += count;
-    // The player's last report, moved on by the audio clock since.
-    var played = web.played;
-    if (web.playing) played += Math.max(0, Math.round(a.currentTime * rate) - web.playedAt);
-    web.ahead = Math.max(0, web.posted - played) / rate * 1000;
-    web.node.port.postMessage(chunk, [chunk.buffer]);
   },
 
   WebSeed: function() {
