@@ -36,8 +36,8 @@ echo "Built: $out/site/"
 
 [ "$build_only" = 1 ] && exit 0
 echo "Serving ヴェルミナサーガ at http://127.0.0.1:8000/ (Ctrl+C stops)"
-# With the headers that make the page cross-origin isolated (its sound then
-# shares memory with the audio thread).
+# With the headers that make the page cross-origin isolated (its clock is
+# then exact; see web/sw.js).
 exec python3 - "$out/site" <<'EOF'
 import functools, http.server, sys
 

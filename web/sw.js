@@ -83,9 +83,10 @@ function Other(request) {
   });
 }
 
-// The page is served cross-origin isolated, so the sound can share memory
-// with its player on the audio thread; offline, or from a server that
-// leaves the headers out, the worker adds them.
+// The page is served cross-origin isolated, which gives it the browser's
+// exact clock (elsewhere rounded to 0.1 ms) and leaves it free to share
+// memory between threads; offline, or from a server that leaves the
+// headers out, the worker adds them.
 function Isolated(response) {
   if (response.type !== 'basic' && response.type !== 'default' || response.redirected ||
       response.headers.get('Cross-Origin-Embedder-Policy')) return response;

@@ -166,10 +166,9 @@ function ModuleResident(pid, bytes) {
 
 // Watches the page from inside: every frame's start and length (one
 // animation-frame callback is one frame of the game, wait left out), the first
-// frame put on the canvas, key presses, and at the end of each frame how
-// far ahead of the audio clock the newest samples it handed on are due.
+// frame put on the canvas and key presses.
 function Instrument() {
-  window.figures = {frames: [], firstFrame: 0, keys: [], queued: []};
+  window.figures = {frames: [], firstFrame: 0, keys: []};
   const f = window.figures;
   // A frame's work runs from the callback's start to the game's next
   // request (the request itself, the browser's, left out).
@@ -179,9 +178,6 @@ function Instrument() {
     if (woke >= 0) {
       const end = performance.now();
       f.frames.push([woke, end - woke]);
-      // How far ahead, how many frames handed on so far, the player's cushion.
-      const w = window.web;
-      if (w && w.ahead) f.queued.push([end, w.ahead, w.posted, w.ringState ? w.ringState[5] / 44.1 : NaN]);
     }
     woke = -1;
     return request(function (t) {
@@ -301,46 +297,34 @@ async function main() {
       await Tap(page, 'z');
       await sleep(3000);
       const m0 = await now(page);
-      // Dry spells while the page started (before the still menu is timed),
-      // and the cushion they left.
-      const started = await page.evaluate(() => window.web ? [window.web.gaps,
-        window.web.ringState ? window.web.ringState[5] / 44.1 : NaN] : [0, NaN]);
+      const told0 = await page.evaluate(() => (window.web ? window.web.told : 0));
       const menuShare = await Share(root, 10000);
       const still = await frameWork(page, m0, await now(page));
-      // Key to sound: the cursor moving in the menu, each press to the time
-      // the samples mixed in the frame that read it are due at the speakers
-      // (the wait for that frame, and how far ahead the queue runs then).
-      const late = [], parts = {wait: [], frame: [], own: [], held: [], cushion: [], behindOwn: []};
-      const gapsBefore = await page.evaluate(() => (window.web && window.web.gaps) || 0);
+      const told = await page.evaluate(() => (window.web ? window.web.told : 0));
+      // Key to sound: the cursor moving in the menu, each press to the
+      // moment the audio thread mixes its sound. In parts: the wait for the
+      // frame that reads the key, that frame's work up to telling the audio
+      // thread, and the wait for the audio thread to take it (its clock
+      // when told, as the page sees it, to its clock when it mixed it).
+      const late = [], parts = {wait: [], frame: [], audio: []};
       for (let i = 0; i < 8; i++) {
         await Tap(page, i % 2 ? 'ArrowUp' : 'ArrowDown', 1, 150);
         await sleep(200);
       }
-      const {keys, frames, queued} = await page.evaluate(() => window.figures);
-      const path = await page.evaluate(() => (!window.web || !window.web.node ? 'queued Web Audio buffers' :
-        window.web.ring ? 'AudioWorklet, shared ring' : 'AudioWorklet, messages'));
+      const {keys, frames} = await page.evaluate(() => window.figures);
+      const plays = await page.evaluate(() => (window.web ? window.web.plays : []));
+      const path = await page.evaluate(() => (window.web && window.web.mixer ? 'mixed on the audio thread' :
+        'mixed on the main thread, queued as Web Audio buffers'));
       const isolated = await page.evaluate(() => self.crossOriginIsolated);
-      const gapsKeys = (await page.evaluate(() => (window.web && window.web.gaps) || 0)) - gapsBefore;
-      // Key to sound: the key's sound begins with the first sample of those
-      // its frame hands on (the mixer catches up with the clock at the end
-      // of each frame), due when the player has played what it held before
-      // them. In parts: the wait for the frame that reads the key, that
-      // frame's work up to handing its samples on, what the player held
-      // then (its cushion, or more), and the frame's own samples (which a
-      // page that brings the mixer up to the key's moment first also puts
-      // ahead of the key's sound).
       for (const k of keys.slice(-8)) {
         const frame = frames.find(([s]) => s >= k);
-        const at = frame ? queued.findIndex(([q]) => q >= frame[0]) : -1;
-        if (at < 1) continue;
-        const queue = queued[at], own = (queue[2] - queued[at - 1][2]) / 44.1;
-        late.push(queue[0] - k + queue[1] - own);
+        const play = plays.find(([p]) => p >= k);
+        if (!frame || !play || play.length < 3 || play[0] > frame[0] + frame[1] + 1) continue;
+        const audio = Math.max(0, (play[2] - play[1]) * 1000);
+        late.push(play[0] - k + audio);
         parts.wait.push(frame[0] - k);
-        parts.frame.push(queue[0] - frame[0]);
-        parts.own.push(own);
-        parts.behindOwn.push(queue[0] - k + queue[1]);
-        parts.held.push(queue[1] - own);
-        parts.cushion.push(queue[3]);
+        parts.frame.push(play[0] - frame[0]);
+        parts.audio.push(audio);
       }
       await page.goto(url + '/floor/');
       await Tap(page, 'z');
@@ -350,24 +334,18 @@ async function main() {
       out(`still menu with its music ${menuShare.total.toFixed(1)} % of a core (all processes), ` +
           `floor page ${floorShare.total.toFixed(1)} %: ${(menuShare.total / floorShare.total).toFixed(2)} x the floor`);
       out(`  threads differing most, menu/floor %: ${Differences(menuShare, floorShare, 7)}`);
-      out(`  the sound ran dry ${started[0]} times while the page started` +
-          (Number.isFinite(started[1]) ? `, the cushion then ${started[1].toFixed(0)} ms` : '') +
-          `; ${gapsBefore - started[0]} times in the 10 s of the still menu`);
+      out(`  changes told to the audio thread's mixer in the 10 s of the still menu: ${told - told0}`);
       out(`game's own work per still frame: mean ${(mean(still) * 1000).toFixed(0)} us, ` +
           `median ${(median(still) * 1000).toFixed(0)} us, lower quartile ${(quartile(still) * 1000).toFixed(0)} us ` +
           `over ${still.length} frames, ${(100 * still.filter((d) => d <= 0.1).length / Math.max(still.length, 1)).toFixed(0)} % ` +
           `of them within 0.1 ms` +
           (isolated ? '' : ' (page not isolated: the clock in 0.1 ms steps)'));
       out(`key to sound: ${late.length ? `median ${median(late).toFixed(0)} ms, worst ${Math.max(...late).toFixed(0)} ms ` +
-          `over ${late.length} presses` : 'no sound queued'} (${path})`);
+          `over ${late.length} presses` : 'no sound'} (${path})`);
       const range = (a, digits = 0) => `${median(a).toFixed(digits)}/${Math.max(...a).toFixed(digits)}`;
       if (late.length) {
         out(`  of it, median/worst ms: the wait for the frame ${range(parts.wait)}, its work ${range(parts.frame, 1)}, ` +
-            `held before its samples ${range(parts.held)}` +
-            (parts.cushion.every(Number.isFinite) ? ` (the cushion ${Math.min(...parts.cushion).toFixed(0)}–` +
-             `${Math.max(...parts.cushion).toFixed(0)} ms)` : '') + `; its own samples ${range(parts.own)}` +
-            ` (behind them too, as when the mixer is brought up to the key's moment first: ${range(parts.behindOwn)})` +
-            `; the sound ran dry ${gapsKeys} times meanwhile`);
+            `the audio thread taking it ${range(parts.audio)}`);
       }
     }
 
@@ -381,17 +359,14 @@ async function main() {
     await sleep(500);
     await Tap(page, 'z', 60, 120);
     const b0 = await now(page);
-    const gaps0 = await page.evaluate(() => (window.web && window.web.gaps) || 0);
     for (let i = 0; i < 16; i++) {
       await page.keyboard.down(i % 2 ? 'ArrowLeft' : 'ArrowRight');
       await Tap(page, 'z', 3, 120);
       await page.keyboard.up(i % 2 ? 'ArrowLeft' : 'ArrowRight');
     }
     const busy = (await frameWork(page, b0, await now(page))).slice(0, 600);
-    const gaps = await page.evaluate(() => (window.web && window.web.node ? window.web.gaps : -1));
     out(`game's own work per busy battle frame: mean ${(mean(busy) * 1000).toFixed(0)} us, ` +
-        `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames` +
-        (gaps >= 0 ? `; the sound ran dry ${gaps - gaps0} times meanwhile` : ''));
+        `median ${(median(busy) * 1000).toFixed(0)} us over ${busy.length} frames`);
     if (!battleOnly) {
       // The tab's memory, and of it the game's own parts: the module's
       // memory (its length, and how much of it was ever touched, which is

@@ -382,30 +382,37 @@ void ApplyMirror(int op, int handle, int a, int b, const void* data, int size) {
   if (handle < 0 || size_t(handle) > clips.size()) return;
   if (op == kMirrorClip) {
     if (size_t(handle) == clips.size()) clips.emplace_back();
-    clips[size_t(handle)] = EmptyClip(a);
-    clips[size_t(handle)].last = b;
+    Clip& clip = clips[size_t(handle)] = EmptyClip(a);
+    clip.last = std::clamp(b, -1, int(clip.instances.size()) - 1);
     return;
   }
   if (size_t(handle) == clips.size()) return;
   Clip& clip = clips[size_t(handle)];
   const auto* bytes = static_cast<const uint8_t*>(data);
+  if (!bytes) size = 0;
   switch (op) {
-    case kMirrorSamples:
-      clip.length = size_t(b);
+    case kMirrorSamples: {
+      // Never longer than the samples that came.
+      const size_t count = size_t(std::max(size, 0)) / sizeof(int16_t) / 2 * 2;
       clip.samples = std::make_shared<const std::vector<int16_t>>(
-          reinterpret_cast<const int16_t*>(bytes), reinterpret_cast<const int16_t*>(bytes + size));
+          reinterpret_cast<const int16_t*>(bytes), reinterpret_cast<const int16_t*>(bytes) + count);
+      clip.length = std::min(size_t(std::max(b, 0)), count / 2);
       break;
+    }
     case kMirrorStream:
-      clip.length = size_t(b);
-      clip.mp3 = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
-      for (Instance& in : clip.instances) in.stream.reset(OpenMp3Stream(clip.mp3->data(), clip.mp3->size()));
+      clip.length = size_t(std::max(b, 0));
+      clip.mp3 = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + std::max(size, 0));
+      for (Instance& in : clip.instances) {
+        in.stream.reset(OpenMp3Stream(clip.mp3->data(), clip.mp3->size()));
+        if (!in.stream) clip.length = 0;  // silent rather than read without a decoder
+      }
       break;
     case kMirrorGone:
       clip.never_came = true;
       break;
     case kMirrorVolume:
-      clip.volume = a;
-      for (Instance& in : clip.instances) in.gain = Gain(a);
+      clip.volume = std::clamp(a, 0, 255);
+      for (Instance& in : clip.instances) in.gain = Gain(clip.volume);
       break;
     case kMirrorPlay:
       if (clip.length > 0) StartPlay(clip, a);

@@ -144,7 +144,12 @@ mergeInto(LibraryManager.library, {
       '  process(inputs, outputs) {',
       '    var left = outputs[0][0], right = outputs[0][1] || left, n = Math.min(left.length, QUANTUM);',
       '    this.mix(this.out, n);',
-      '    var s = new Int16Array(this.memory.buffer, this.out, 2 * n);',
+      // A view made again only when the memory has grown (a new buffer):
+      // the audio thread makes no garbage of its own.
+      '    if (!this.samples || this.samples.buffer !== this.memory.buffer) {',
+      '      this.samples = new Int16Array(this.memory.buffer, this.out, 2 * QUANTUM);',
+      '    }',
+      '    var s = this.samples;',
       '    for (var i = 0; i < n; i++) { left[i] = s[2 * i] * SCALE; right[i] = s[2 * i + 1] * SCALE; }',
       '    return true;',
       '  }',
