@@ -2,9 +2,9 @@
 // canvas once per animation frame, the keyboard comes from key events, and
 // the sound is mixed on the audio thread from a copy of the clips that this
 // side keeps told of every change (web_library.js); here the plays only
-// move on with the clock. Waiting (for the
-// next refresh, in a sleep, while the tab is hidden) hands control back to
-// the browser through Asyncify, so the game's loop stays a plain loop.
+// move on with the clock. Waiting (for the next refresh, in a sleep, while
+// the tab is hidden) hands control back to the browser through Asyncify,
+// so the game's loop stays a plain loop.
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
