@@ -302,29 +302,32 @@ async function main() {
       const still = await frameWork(page, m0, await now(page));
       const told = await page.evaluate(() => (window.web ? window.web.told : 0));
       // Key to sound: the cursor moving in the menu, each press to the
-      // moment the audio thread mixes its sound. In parts: the wait for the
-      // frame that reads the key, that frame's work up to telling the audio
-      // thread, and the wait for the audio thread to take it (its clock
-      // when told, as the page sees it, to its clock when it mixed it).
-      const late = [], parts = {wait: [], frame: [], audio: []};
+      // moment the audio thread mixes its sound, which is when the browser
+      // says its first sample is heard less the device's output latency.
+      // In parts: the wait for the frame that reads the key, that frame's
+      // work up to telling the audio thread, and the audio thread taking it.
+      const late = [], parts = {wait: [], frame: [], audio: []}, heard = [];
       for (let i = 0; i < 8; i++) {
         await Tap(page, i % 2 ? 'ArrowUp' : 'ArrowDown', 1, 150);
         await sleep(200);
       }
       const {keys, frames} = await page.evaluate(() => window.figures);
       const plays = await page.evaluate(() => (window.web ? window.web.plays : []));
+      const output = await page.evaluate(() => (window.web && web.audio ? web.audio.outputLatency * 1000 : NaN));
       const path = await page.evaluate(() => (window.web && window.web.mixer ? 'mixed on the audio thread' :
         'mixed on the main thread, queued as Web Audio buffers'));
       const isolated = await page.evaluate(() => self.crossOriginIsolated);
       for (const k of keys.slice(-8)) {
         const frame = frames.find(([s]) => s >= k);
         const play = plays.find(([p]) => p >= k);
-        if (!frame || !play || play.length < 3 || play[0] > frame[0] + frame[1] + 1) continue;
-        const audio = Math.max(0, (play[2] - play[1]) * 1000);
-        late.push(play[0] - k + audio);
+        if (!frame || !play || !Number.isFinite(play[2]) || !Number.isFinite(output) ||
+            play[0] > frame[0] + frame[1] + 1) continue;
+        const mixed = play[2] - output;
+        late.push(mixed - k);
+        heard.push(play[2] - k);
         parts.wait.push(frame[0] - k);
         parts.frame.push(play[0] - frame[0]);
-        parts.audio.push(audio);
+        parts.audio.push(mixed - play[0]);
       }
       await page.goto(url + '/floor/');
       await Tap(page, 'z');
@@ -345,7 +348,8 @@ async function main() {
       const range = (a, digits = 0) => `${median(a).toFixed(digits)}/${Math.max(...a).toFixed(digits)}`;
       if (late.length) {
         out(`  of it, median/worst ms: the wait for the frame ${range(parts.wait)}, its work ${range(parts.frame, 1)}, ` +
-            `the audio thread taking it ${range(parts.audio)}`);
+            `the audio thread taking it ${range(parts.audio)}; heard ${range(heard)} ms after the key ` +
+            `(the device's output latency ${output.toFixed(0)} ms)`);
       }
     }
 

@@ -79,8 +79,9 @@ mergeInto(LibraryManager.library, {
     mixer: null,  // the AudioWorkletNode
     mixerState: 0,  // 0 not (yet) running, 1 running, 2 failed
     told: 0,  // changes sent to the audio thread
-    // For the figures and tests: each play sent, [page time, audio clock]
-    // at sending and the audio clock when the audio thread first mixed it.
+    // For the figures and tests: each play sent, [page time at sending,
+    // the audio clock when the audio thread first mixed it, the page time
+    // that sample is heard at the speakers].
     plays: [],
     mixerSource: [
       "'use strict';",
@@ -185,8 +186,12 @@ mergeInto(LibraryManager.library, {
           node.disconnect();
         };
         node.port.onmessage = function(e) {
+          var heard = a.getOutputTimestamp ? a.getOutputTimestamp() : null;
           for (var i = 0; i < web.plays.length; i++) {
-            if (web.plays[i].length === 2) { web.plays[i].push(e.data); break; }
+            if (web.plays[i].length > 1) continue;
+            web.plays[i].push(e.data, heard && heard.performanceTime ?
+                              heard.performanceTime + (e.data - heard.contextTime) * 1000 : NaN);
+            break;
           }
         };
         node.connect(a.destination);
@@ -351,7 +356,7 @@ mergeInto(LibraryManager.library, {
     web.mixer.port.postMessage([op, clip, a, b, bytes], bytes ? [bytes] : []);
     web.told++;
     if (op === 6) {
-      web.plays.push([performance.now(), web.audio.currentTime]);
+      web.plays.push([performance.now()]);
       if (web.plays.length > 64) web.plays.shift();
     }
   },
