@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,10 +394,10 @@ void ApplyMirror(int op, int handle, int a, int b, const void* data, int size) {
   switch (op) {
     case kMirrorSamples: {
       // Never longer than the samples that came.
-      const size_t count = size_t(std::max(size, 0)) / sizeof(int16_t) / 2 * 2;
-      clip.samples = std::make_shared<const std::vector<int16_t>>(
-          reinterpret_cast<const int16_t*>(bytes), reinterpret_cast<const int16_t*>(bytes) + count);
-      clip.length = std::min(size_t(std::max(b, 0)), count / 2);
+      std::vector<int16_t> samples(size_t(std::max(size, 0)) / sizeof(int16_t) / 2 * 2);
+      if (!samples.empty()) std::memcpy(samples.data(), bytes, samples.size() * sizeof(int16_t));
+      clip.length = std::min(size_t(std::max(b, 0)), samples.size() / 2);
+      clip.samples = std::make_shared<const std::vector<int16_t>>(std::move(samples));
       break;
     }
     case kMirrorStream:
