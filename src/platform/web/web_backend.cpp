@@ -252,11 +252,11 @@ int BackendAudioRate() { return kRate; }
 
 bool BackendPrefetches() { return false; }
 
-// One thread: nothing to guard. A sound started (or stopped) now begins
-// with the first sample not yet mixed, as on the audio thread natively,
-// which here is the first one this frame hands on: a key's sound waits
-// only behind what the player already holds, not also behind the frame's
-// own samples (bringing the mixer up to the call first cost a frame).
+// Nothing to guard: only the game's thread touches these clips (the audio
+// thread mixes from its own copy). Where the page mixes for itself, a
+// sound started (or stopped) now begins with the first sample not yet
+// mixed, as on the audio thread natively, which here is the first one this
+// frame hands on, not one behind the frame's own samples.
 void BackendLockAudio() {}
 void BackendUnlockAudio() {}
 

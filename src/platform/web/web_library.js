@@ -9,7 +9,6 @@ mergeInto(LibraryManager.library, {
     keys: null,  // Int8Array(256), made at start (library objects hold plain data)
     audio: null,
     nextSoundTime: 0,
-    ahead: 0,  // how far ahead of the audio clock the newest queued samples are due, ms
     hiddenCount: 0,
     // KeyboardEvent.code to the DirectInput scan codes the game reads.
     codes: {
@@ -231,7 +230,6 @@ mergeInto(LibraryManager.library, {
       source.connect(a.destination);
       source.start(start);
       web.nextSoundTime = start + (count - skip) / rate;
-      web.ahead = (web.nextSoundTime - now) * 1000;
     },
   },
 
