@@ -13,7 +13,7 @@ out=$root/build-web
 bash "$root/scripts/web-sources.sh" "$out/deps"
 
 # The glyphs come from FreeType on this machine, baked once per change.
-glyph_sources=("$root"/src/shell/*.cpp "$root"/src/battle/*.cpp "$root"/src/screens/*.cpp "$root"/src/save/*.cpp)
+mapfile -t glyph_sources < <(sed -n "/^[^#]/s|^|$root/src/|p" "$root/src/game_sources.txt")
 baker=$out/bake_glyphs
 glyph_code=("$root/web/bake_glyphs.cpp" "$root/src/platform/core/glyph_freetype.cpp"
   "$root/src/platform/posix/font_face_fontconfig.cpp")
