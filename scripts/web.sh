@@ -10,7 +10,32 @@ build_only=0
 # shellcheck disable=SC2086
 install_missing $WEB_PACKAGES
 out=$root/build-web
-bash "$root/scripts/web-sources.sh" "$out/deps"
+
+# zlib, libpng and mpg123 from Debian's own sources (emscripten's ports would
+# download theirs from elsewhere), each unpacked once into build-web/deps.
+. "$root/scripts/lib/debian_sources.sh"
+deps=$out/deps
+for pair in zlib:zlib libpng1.6:libpng mpg123:mpg123; do
+  package=${pair%%:*} name=${pair##*:}
+  [ -f "$deps/$name/.done" ] && continue
+  [ ${#debian_apt_opts[@]} -gt 0 ] || debian_sources_update "$deps/apt" \
+    "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main"
+  rm -rf "${deps:?}/$name" "$deps/$name.tmp" && mkdir -p "$deps/$name.tmp"
+  (
+    cd "$deps/$name.tmp"
+    version=$(debian_fetch_source "$package")
+    # Upstream's sources as they are; unpacked by hand, with Debian's
+    # patches, where dpkg-source refuses (a signature file the .dsc lists
+    # missing from the mirror).
+    dpkg-source -x --skip-debianization ./*.dsc src >/dev/null 2>&1 ||
+      { rm -rf src && debian_unpack_source "$package" "$version" src; }
+  )
+  [ -f "$deps/$name.tmp/src/Makefile.in" ] || [ -f "$deps/$name.tmp/src/CMakeLists.txt" ] ||
+    [ -f "$deps/$name.tmp/src/configure" ] || { echo "web.sh: could not unpack $package" >&2; exit 1; }
+  mv "$deps/$name.tmp/src" "$deps/$name"
+  rm -rf "$deps/$name.tmp"
+  touch "$deps/$name/.done"
+done
 
 # The glyphs come from FreeType on this machine, baked once per change.
 mapfile -t glyph_sources < <(sed -n "/^[^#]/s|^|$root/src/|p" "$root/src/game_sources.txt")
@@ -28,8 +53,7 @@ fi
 # Debian's emscripten needs its optimiser's acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root/web" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DVERMINA_DEPS="$out/deps" -DVERMINA_GLYPHS="$out/glyphs.bin" -DVERMINA_SITE="$out/site" >/dev/null
+  (cd "$root/web" && emcmake cmake --preset web >/dev/null)
 fi
 cmake --build "$out/cmake" -j"$(nproc)" --target vermina site
 echo "Built: $out/site/"
