@@ -11,8 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # shellcheck disable=SC2086
 install_missing $RUN_PACKAGES dpkg-dev file binutils
-cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DVERMINA_BENCH=OFF \
-  -DVERMINA_TESTS=OFF -DVERMINA_TOOLS=OFF >/dev/null
+cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build-release" -j"$(nproc)" --target vermina vermina_manual
 if [ -z "${VERMINA_MAINTAINER:-}${DEBEMAIL:-}" ]; then
   echo "No maintainer named (DEBFULLNAME and DEBEMAIL, or VERMINA_MAINTAINER): the package" >&2

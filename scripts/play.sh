@@ -13,8 +13,7 @@ fi
 
 # shellcheck disable=SC2086
 install_missing $RUN_PACKAGES
-cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DVERMINA_BENCH=OFF \
-  -DVERMINA_TESTS=OFF -DVERMINA_TOOLS=OFF >/dev/null
+cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build-release" -j"$(nproc)" --target vermina
 cd "$root"
 exec "$root/build-release/src/vermina"

@@ -2,7 +2,8 @@
 # The browser build's test: builds it (scripts/web.sh --build-only), makes
 # the native reference frames with the headless backend, and plays the page
 # in Debian's headless chromium and firefox-esr through puppeteer-core.
-# Usage: test-web.sh [NATIVE_BUILD_DIR]   (default build/, configured if missing)
+# Usage: test_web.sh [NATIVE_BUILD_DIR]   (default build/, configured as the
+# dev preset if missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=${1:-$root/build}
@@ -15,7 +16,7 @@ bash "$root/scripts/web.sh" --build-only
 NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" --target pixel_runs_check -j"$(nproc)" >/dev/null
 node --no-experimental-fetch "$root/build-web/cmake/pixel_runs_check.js"
 
-[ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" >/dev/null
+[ -f "$native/CMakeCache.txt" ] || cmake -S "$root" --preset dev -B "$native" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target web_reference_frames demo_tool
 reference=$root/build-web/reference
 rm -rf "$reference"

@@ -53,7 +53,7 @@ fi
 # Debian's emscripten needs its optimiser's acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
-  (cd "$root/web" && emcmake cmake --preset web >/dev/null)
+  emcmake cmake -S "$root/web" --preset web >/dev/null
 fi
 cmake --build "$out/cmake" -j"$(nproc)" --target vermina site
 echo "Built: $out/site/"
