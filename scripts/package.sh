@@ -7,6 +7,7 @@
 # DEBEMAIL (as for Debian's own tools), or VERMINA_MAINTAINER="Name <address>".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
 # shellcheck disable=SC2086

@@ -3,6 +3,7 @@
 # the repository root (where gazou/, music/ and Money.dat live).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

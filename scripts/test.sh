@@ -6,6 +6,7 @@
 # tests that under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 jobs=$(nproc)
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=${1:-$root/build}
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
 # shellcheck disable=SC2086

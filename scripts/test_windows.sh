@@ -7,6 +7,7 @@
 # ends as it does on Linux.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
 # shellcheck disable=SC2086
@@ -15,11 +16,13 @@ bash "$root/scripts/windows.sh"
 
 build=$root/build-windows
 prefix=$(cat "$build/cmake/.prefix")
+# shellcheck source=lib/windows_parts.sh
 . "$root/scripts/lib/windows_parts.sh"
 # The real-window tests' steps, with wine starting the unpacked game. The
 # whole test, the headless suite under wine included, ends itself within
 # TEST_LIMIT s.
 GAME=vermina.exe GAME_RUNNER=wine ROOT=$root TEST_LIMIT=3600
+# shellcheck source=../tests/e2e/lib.sh
 . "$root/tests/e2e/lib.sh"
 # wine also makes invisible windows of the same class.
 game_window() { xdotool search --onlyvisible --class vermina.exe 2>/dev/null | head -n 1 || true; }
@@ -44,7 +47,7 @@ for f in $linked libmpg123-0.dll ipag.ttf; do
   part=$(part_of "$f") || fail "linked in, but in no row of the licence table: $f"
   used_parts="$used_parts $part"
 done
-[ -f "$shipped/libmpg123-0.dll" ] && [ -f "$shipped/ipag.ttf" ] || fail "the DLL or the font is missing"
+{ [ -f "$shipped/libmpg123-0.dll" ] && [ -f "$shipped/ipag.ttf" ]; } || fail "the DLL or the font is missing"
 
 # Every part that is in the game is in the source list, with the version
 # the libraries report of themselves; nothing else (the tests' LAME and
@@ -143,7 +146,7 @@ shoot "$WORK/saved.png"
 press c
 sleep 0.5
 [ "$(bytes_of "$GAME_DIR/Money.dat")" = "32 0d 02 00" ] || fail "second save $(bytes_of "$GAME_DIR/Money.dat" 2>&1)"
-[ -z "$(ls "$GAME_DIR" | grep -i '\.tmp$')" ] || fail "temporary files left: $(ls "$GAME_DIR")"
+[ -z "$(find "$GAME_DIR" -maxdepth 1 -iname '*.tmp')" ] || fail "temporary files left: $(ls "$GAME_DIR")"
 
 listing() { (cd "$GAME_DIR" && find . -printf '%p %s %T@\n' | sort); }
 before=$(listing)

@@ -3,6 +3,7 @@
 # http://127.0.0.1:8000/ until stopped (--build-only: build and stop).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 build_only=0
 [ "${1:-}" = "--build-only" ] && build_only=1
@@ -13,6 +14,7 @@ out=$root/build-web
 
 # zlib, libpng and mpg123 from Debian's own sources (emscripten's ports would
 # download theirs from elsewhere), each unpacked once into build-web/deps.
+# shellcheck source=lib/debian_sources.sh
 . "$root/scripts/lib/debian_sources.sh"
 deps=$out/deps
 for pair in zlib:zlib libpng1.6:libpng mpg123:mpg123; do
@@ -44,7 +46,8 @@ glyph_code=("$root/web/bake_glyphs.cpp" "$root/src/platform/core/glyph_freetype.
   "$root/src/platform/posix/font_face_fontconfig.cpp")
 if [ ! -x "$baker" ] || [ -n "$(find "${glyph_code[@]}" "$root/src/platform/core/glyph_source.h" \
     "$root/src/platform/core/font_face.h" -newer "$baker")" ]; then
-  g++ -O2 -std=c++20 -I"$root/src" "${glyph_code[@]}" $(pkg-config --cflags --libs freetype2 fontconfig) -o "$baker"
+  read -ra font_flags <<<"$(pkg-config --cflags --libs freetype2 fontconfig)"
+  g++ -O2 -std=c++20 -I"$root/src" "${glyph_code[@]}" "${font_flags[@]}" -o "$baker"
 fi
 if [ ! -f "$out/glyphs.bin" ] || [ -n "$(find "${glyph_sources[@]}" "$baker" -newer "$out/glyphs.bin")" ]; then
   "$baker" "$out/glyphs.bin" "${glyph_sources[@]}"

@@ -9,7 +9,9 @@
 # `bash scripts/windows.sh --libraries` stops after the libraries.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
+# shellcheck source=lib/windows_libraries.sh
 . "$root/scripts/lib/windows_libraries.sh"
 
 # shellcheck disable=SC2086
@@ -44,6 +46,7 @@ cp "$font" "$stage/"
 
 # --- What the zip is made of, and the licence texts each part's terms ask
 # a binary copy to carry.
+# shellcheck source=lib/windows_parts.sh
 . "$root/scripts/lib/windows_parts.sh"
 
 # The Debian source package of a part ("game": the game's own) and its

@@ -84,12 +84,14 @@ debian_fetch_source() {
 # current folder, into folder DIR.
 debian_unpack_source() {
   local package=$1 version=$2 dir=$3
-  local upstream=${version%-*} component name patch
+  local upstream=${version%-*} tarball component name patch
   upstream=${upstream#*:}
   mkdir -p "$dir"
-  # shellcheck disable=SC2010 # the names are Debian's, without odd characters
-  tar -xf "$(ls "${package}_${upstream}".orig.tar.* | grep -v '\.asc$' | head -n 1)" \
-    -C "$dir" --strip-components=1
+  for tarball in "${package}_${upstream}".orig.tar.*; do
+    case "$tarball" in *.asc) continue ;; esac
+    tar -xf "$tarball" -C "$dir" --strip-components=1
+    break
+  done
   # Extra upstream tarballs (FreeType's docs and demos) go into their own
   # folders, as dpkg-source puts them; Debian's patches touch them too.
   for component in "${package}_${upstream}".orig-*.tar.*; do
@@ -99,7 +101,10 @@ debian_unpack_source() {
     mkdir -p "$dir/$name"
     tar -xf "$component" -C "$dir/$name" --strip-components=1
   done
-  tar -xf "$(ls "${package}_${version#*:}".debian.tar.* | head -n 1)" -C "$dir"
+  for tarball in "${package}_${version#*:}".debian.tar.*; do
+    tar -xf "$tarball" -C "$dir"
+    break
+  done
   if [ -f "$dir/debian/patches/series" ]; then
     while read -r patch _; do
       case "$patch" in '' | '#'*) continue ;; esac

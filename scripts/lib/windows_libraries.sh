@@ -4,7 +4,8 @@
 # ~/.cache/vermina-win64, one folder per set of source versions.
 # Sourced by windows.sh: prepare_libraries leaves that folder in $prefix.
 # shellcheck shell=bash
-. "$root/scripts/lib/debian_sources.sh"
+# shellcheck source=debian_sources.sh
+. "${root:?}/scripts/lib/debian_sources.sh"
 host=x86_64-w64-mingw32
 sysroot=/usr/$host
 jobs=$(nproc)
@@ -110,8 +111,8 @@ prepare_libraries() {
   local lines
   mapfile -t lines < <(debian_machine_source_lines)
   debian_sources_update "$cache/apt" "${lines[@]}"
-  local key="r$recipe-googletest=$(dpkg-query -W -f='${Version}' googletest)-gcc=$(x86_64-w64-mingw32-gcc-posix -dumpversion)"
-  local p v
+  local key p v
+  key="r$recipe-googletest=$(dpkg-query -W -f='${Version}' googletest)-gcc=$(x86_64-w64-mingw32-gcc-posix -dumpversion)"
   for p in libsdl2 libpng1.6 mpg123 freetype lame; do
     v=$(debian_source_versions "$p" | head -n 1)
     [ -n "$v" ] || { echo "no source package $p on offer" >&2; return 1; }
@@ -128,7 +129,7 @@ prepare_libraries() {
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/download"
   (
-    cd "$work/download"
+    cd "$work/download" || exit 1
     for p in libsdl2 libpng1.6 mpg123 freetype lame; do
       v=$(debian_fetch_source "$p")
       debian_unpack_source "$p" "$v" "$work/$p"

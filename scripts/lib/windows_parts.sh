@@ -6,6 +6,7 @@
 
 # The table's rows with the placeholders filled, fields split by "|".
 licence_rows() {
+  : "${root:?}" "${build:?}" "${prefix:?}"
   sed -e '/^#/d; /^[[:space:]]*$/d; s/ *| */|/g; s/ *$//' \
     -e "s|@ROOT@|$root|g; s|@BUILD@|$build|g; s|@LIBRARIES@|$prefix|g" "$root/data/windows/licences.txt"
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the real-window tests: a private Xvfb, a working folder
 # with the game's assets, the game started in it, and ways to look and type.
 # The Windows build's test uses them too: it sets GAME_RUNNER (wine),
@@ -34,7 +35,8 @@ start_xvfb() {
     before "$deadline" || fail "Xvfb gave no display number within 60 s"
     sleep 0.05
   done
-  export DISPLAY=":$(cat "$fd_file")"
+  DISPLAY=":$(cat "$fd_file")"
+  export DISPLAY
   rm -f "$fd_file"
 }
 
@@ -43,6 +45,7 @@ start_display() {
   trap 'stop_all' EXIT
   # The test's own children are stopped too: the shell takes its TERM only
   # once the command in the foreground has ended.
+  # shellcheck disable=SC2016 # expanded by the watchdog's own shell
   setsid bash -c 'sleep "$1"; echo "FAIL: the test took more than $1 s" >&2
     kill -TERM "$2"; pkill -TERM -P "$2"' _ "$TEST_LIMIT" "$$" &
   WATCHDOG_PID=$!
@@ -139,6 +142,7 @@ start_game() {
 }
 
 # Waits up to $1 seconds for the game to end; sets GAME_RC.
+# shellcheck disable=SC2034 # GAME_RC is read by the tests
 wait_game() {
   local deadline
   deadline=$(after_s "$1")

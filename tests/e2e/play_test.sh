@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shipped game played as a person plays it: keys typed into the real
 # window, the screen read back, the money file checked byte by byte.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 
