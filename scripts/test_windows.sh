@@ -131,16 +131,7 @@ rc=0
 [ "$rc" = 255 ] || fail "second copy exit code $rc"
 
 xdotool windowactivate --sync "$WID" 2>/dev/null || true
-press z
-sleep 0.5
-shoot "$WORK/menu.png"
-[ "$(count_colour "$WORK/menu.png" 700x30+20+560 '#FFFFFF')" -gt 100 ] || fail "no menu hints after Z"
-press c
-for _ in $(seq 50); do [ -e "$GAME_DIR/Money.dat" ] && break; sleep 0.1; done
-[ "$(bytes_of "$GAME_DIR/Money.dat")" = "32 0d 02 00" ] || fail "saved $(bytes_of "$GAME_DIR/Money.dat" 2>&1)"
-sleep 0.3
-shoot "$WORK/saved.png"
-[ "$(count_colour "$WORK/saved.png" 200x25+550+563 '#FFFFFF')" -gt 50 ] || fail "no save notice"
+save_from_title
 
 # Saving again replaces the file in one step and leaves no temporary file.
 press c

@@ -182,6 +182,38 @@ press() {
 # Hex bytes of a file, e.g. "32 0d 02 00".
 bytes_of() { od -An -tx1 "$1" | xargs; }
 
+# Screenshots into $WORK/$1.png until region $2 holds more than $4 pixels
+# of colour $3: a screen still on its way (a slow machine, wine) is waited
+# for, up to 10 s; then fails saying $5.
+wait_shown() {
+  local deadline
+  deadline=$(after_s 10)
+  shoot "$WORK/$1.png"
+  until [ "$(count_colour "$WORK/$1.png" "$2" "$3")" -gt "$4" ]; do
+    before "$deadline" || fail "$5"
+    sleep 0.1
+    shoot "$WORK/$1.png"
+  done
+}
+
+# From the title: Z opens the main menu (its key hints along the bottom),
+# C there saves the start amount into Money.dat in the game's folder, and
+# the game says so.
+save_from_title() {
+  local money=${GAME_DIR:-$WORK}/Money.dat deadline
+  press z
+  sleep 0.3
+  wait_shown menu 700x30+20+560 '#FFFFFF' 100 "no menu hints after Z"
+  press c
+  sleep 0.3
+  deadline=$(after_s 10)
+  until [ "$(bytes_of "$money" 2>/dev/null)" = "32 0d 02 00" ]; do
+    before "$deadline" || fail "saved $(bytes_of "$money" 2>&1)"
+    sleep 0.05
+  done
+  wait_shown saved 200x25+550+563 '#FFFFFF' 50 "no save notice"
+}
+
 # Number of pixels in region WxH+X+Y of image $1 whose every channel is at least $3.
 count_bright() {
   convert "$1" -crop "$2" +repage -colorspace gray -channel R -separate \
