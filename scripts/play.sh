@@ -12,7 +12,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $RUN_PACKAGES
 cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build-release" -j"$(nproc)" --target vermina

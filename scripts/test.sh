@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
 jobs=$(nproc)
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $TEST_PACKAGES $PACKAGE_TEST_PACKAGES
 
 echo "== build and test"

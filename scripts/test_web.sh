@@ -10,7 +10,7 @@ native=${1:-$root/build}
 # shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $WEB_TEST_PACKAGES
 bash "$root/scripts/web.sh" --build-only
 # The pixel runs' vector code at every strength, under node.

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_only=0
 [ "${1:-}" = "--build-only" ] && build_only=1
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $WEB_PACKAGES
 out=$root/build-web
 

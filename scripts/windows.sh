@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/windows_libraries.sh
 . "$root/scripts/lib/windows_libraries.sh"
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $WINDOWS_PACKAGES
 
 prepare_libraries
