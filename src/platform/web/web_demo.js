@@ -78,7 +78,7 @@ var DemoPage = {
     text = window.sessionStorage.getItem(DemoPage.key);
     window.sessionStorage.removeItem(DemoPage.key);
   } catch {
-    // No session storage (refused by the browser): no demo to watch.
+    // The browser refuses the tab its storage: no demo to watch.
   }
   if (text !== null) {
     try {
