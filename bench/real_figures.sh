@@ -22,7 +22,8 @@ fd_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$fd_file")"
+DISPLAY=":$(cat "$fd_file")"
+export DISPLAY
 rm -f "$fd_file"
 WORK=$(mktemp -d)
 cp -r gazou music "$WORK/"
@@ -45,7 +46,7 @@ share() {
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # Start-up: five rounds, the binaries taking turns.
 declare -A DRAWN
-for round in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   for g in "${GAMES[@]}"; do
     ms=$(cd "$WORK" && "$STARTUP" "$g" 2>/dev/null | sed -n 's/.*title drawn after \([0-9]*\) ms/\1/p')
     DRAWN[$g]="${DRAWN[$g]:-} $ms"
@@ -55,7 +56,8 @@ BARE=$(cd "$ROOT" && "$BENCH" --benchmark_filter='BM_BareDecode' 2>/dev/null |
   awk '/^BM_BareDecode/ {print $2; exit}')
 echo "bare decode of gazou/ and music/: $BARE ms (wall, one thread)"
 for g in "${GAMES[@]}"; do
-  median=$(echo ${DRAWN[$g]} | tr ' ' '\n' | sort -n | sed -n 3p)
+  read -ra runs <<<"${DRAWN[$g]}"
+  median=$(printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p)
   awk -v m="$median" -v b="$BARE" -v all="${DRAWN[$g]}" -v g="$g" \
     'BEGIN { printf "%s: title drawn after%s ms (median %d ms = %.2f x the bare decode)\n", g, all, m, m / b }'
 done

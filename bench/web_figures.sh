@@ -18,7 +18,7 @@ trap 'rm -f "$log"' EXIT
 quiet() { "$@" >"$log" 2>&1 || { cat "$log"; exit 1; }; }
 quiet bash scripts/web.sh --build-only
 quiet cmake --build build-web/cmake --target frame_bench -j2
-[ -f build/CMakeCache.txt ] || quiet cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+[ -f build/CMakeCache.txt ] || quiet cmake --preset dev
 quiet cmake --build build --target game_bench -j2
 [ -d tests/web/node_modules ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 

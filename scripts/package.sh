@@ -7,12 +7,12 @@
 # DEBEMAIL (as for Debian's own tools), or VERMINA_MAINTAINER="Name <address>".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $RUN_PACKAGES dpkg-dev file binutils
-cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DVERMINA_BENCH=OFF \
-  -DVERMINA_TESTS=OFF -DVERMINA_TOOLS=OFF >/dev/null
+cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build-release" -j"$(nproc)" --target vermina vermina_manual
 if [ -z "${VERMINA_MAINTAINER:-}${DEBEMAIL:-}" ]; then
   echo "No maintainer named (DEBFULLNAME and DEBEMAIL, or VERMINA_MAINTAINER): the package" >&2

@@ -1,10 +1,13 @@
 # Debian packages the game needs to build and run, and those its tests add.
-# Sourced by play.sh and test.sh.
+# Sourced by the scripts beside it, each taking the lists it needs.
+# shellcheck shell=bash disable=SC2034 # the lists are read by those scripts
 # (scdoc turns the manual page's source into roff.)
 RUN_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev libmpg123-dev libfreetype-dev
   libfontconfig-dev fonts-ipafont-gothic scdoc"
+# ccache keeps compiled objects between builds; shellcheck and ESLint (from
+# npm, run by Node.js) check the scripts' and the page's style.
 TEST_PACKAGES="$RUN_PACKAGES libmp3lame-dev libgtest-dev libbenchmark-dev libx11-dev
-  xvfb xauth xdotool x11-utils x11-apps imagemagick"
+  xvfb xauth xdotool x11-utils x11-apps imagemagick ccache shellcheck nodejs"
 
 # Installs whichever of the given packages are missing (as root, or via sudo).
 install_missing() {

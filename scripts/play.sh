@@ -3,6 +3,7 @@
 # the repository root (where gazou/, music/ and Money.dat live).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -11,10 +12,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $RUN_PACKAGES
-cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DVERMINA_BENCH=OFF \
-  -DVERMINA_TESTS=OFF -DVERMINA_TOOLS=OFF >/dev/null
+cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build-release" -j"$(nproc)" --target vermina
 cd "$root"
 exec "$root/build-release/src/vermina"

@@ -6,23 +6,23 @@
 # tests that under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 jobs=$(nproc)
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $TEST_PACKAGES $PACKAGE_TEST_PACKAGES
 
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERMINA_WERROR=ON >/dev/null
+cmake -S "$root" --preset dev >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure)
 
 echo "== browser build and test"
-bash "$root/scripts/test-web.sh" "$root/build"
+bash "$root/scripts/test_web.sh" "$root/build"
 
 echo "== build and test with sanitizers"
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERMINA_WERROR=ON \
-  -DVERMINA_SANITIZE=ON -DVERMINA_BENCH=OFF >/dev/null
+cmake -S "$root" --preset sanitize >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"
 # The asset tests rebuild every file with the tools; once is enough.
 (cd "$root/build-sanitize" && VERMINA_SOAK_FRAMES=30000 ASAN_OPTIONS=detect_leaks=1 \
@@ -30,4 +30,4 @@ cmake --build "$root/build-sanitize" -j"$jobs"
   ctest -j"$jobs" --output-on-failure -E '^assets_')
 
 echo "== Windows build under wine"
-bash "$root/scripts/test-windows.sh"
+bash "$root/scripts/test_windows.sh"

@@ -3,14 +3,41 @@
 # http://127.0.0.1:8000/ until stopped (--build-only: build and stop).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 build_only=0
 [ "${1:-}" = "--build-only" ] && build_only=1
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $WEB_PACKAGES
 out=$root/build-web
-bash "$root/scripts/web-sources.sh" "$out/deps"
+
+# zlib, libpng and mpg123 from Debian's own sources (emscripten's ports would
+# download theirs from elsewhere), each unpacked once into build-web/deps.
+# shellcheck source=lib/debian_sources.sh
+. "$root/scripts/lib/debian_sources.sh"
+deps=$out/deps
+for pair in zlib:zlib libpng1.6:libpng mpg123:mpg123; do
+  package=${pair%%:*} name=${pair##*:}
+  [ -f "$deps/$name/.done" ] && continue
+  [ ${#debian_apt_opts[@]} -gt 0 ] || debian_sources_update "$deps/apt" \
+    "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main"
+  rm -rf "${deps:?}/$name" "$deps/$name.tmp" && mkdir -p "$deps/$name.tmp"
+  (
+    cd "$deps/$name.tmp"
+    version=$(debian_fetch_source "$package")
+    # Upstream's sources as they are; unpacked by hand, with Debian's
+    # patches, where dpkg-source refuses (a signature file the .dsc lists
+    # missing from the mirror).
+    dpkg-source -x --skip-debianization ./*.dsc src >/dev/null 2>&1 ||
+      { rm -rf src && debian_unpack_source "$package" "$version" src; }
+  )
+  [ -f "$deps/$name.tmp/src/Makefile.in" ] || [ -f "$deps/$name.tmp/src/CMakeLists.txt" ] ||
+    [ -f "$deps/$name.tmp/src/configure" ] || { echo "web.sh: could not unpack $package" >&2; exit 1; }
+  mv "$deps/$name.tmp/src" "$deps/$name"
+  rm -rf "$deps/$name.tmp"
+  touch "$deps/$name/.done"
+done
 
 # The glyphs come from FreeType on this machine, baked once per change.
 mapfile -t glyph_sources < <(sed -n "/^[^#]/s|^|$root/src/|p" "$root/src/game_sources.txt")
@@ -19,7 +46,8 @@ glyph_code=("$root/web/bake_glyphs.cpp" "$root/src/platform/core/glyph_freetype.
   "$root/src/platform/posix/font_face_fontconfig.cpp")
 if [ ! -x "$baker" ] || [ -n "$(find "${glyph_code[@]}" "$root/src/platform/core/glyph_source.h" \
     "$root/src/platform/core/font_face.h" -newer "$baker")" ]; then
-  g++ -O2 -std=c++20 -I"$root/src" "${glyph_code[@]}" $(pkg-config --cflags --libs freetype2 fontconfig) -o "$baker"
+  read -ra font_flags <<<"$(pkg-config --cflags --libs freetype2 fontconfig)"
+  g++ -O2 -std=c++20 -I"$root/src" "${glyph_code[@]}" "${font_flags[@]}" -o "$baker"
 fi
 if [ ! -f "$out/glyphs.bin" ] || [ -n "$(find "${glyph_sources[@]}" "$baker" -newer "$out/glyphs.bin")" ]; then
   "$baker" "$out/glyphs.bin" "${glyph_sources[@]}"
@@ -28,8 +56,7 @@ fi
 # Debian's emscripten needs its optimiser's acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root/web" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DVERMINA_DEPS="$out/deps" -DVERMINA_GLYPHS="$out/glyphs.bin" -DVERMINA_SITE="$out/site" >/dev/null
+  emcmake cmake -S "$root/web" --preset web >/dev/null
 fi
 cmake --build "$out/cmake" -j"$(nproc)" --target vermina site
 echo "Built: $out/site/"

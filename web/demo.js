@@ -5,7 +5,7 @@
   var status = document.getElementById('status-line');
   document.getElementById('demo-save').addEventListener('click', function () {
     var bytes = null;
-    try { bytes = Module.recordedDemo(); } catch (e) {}
+    try { bytes = Module.recordedDemo(); } catch { /* the game is not loaded yet: nothing recorded */ }
     if (!bytes) { status.textContent = 'まだ記録がありません'; return; }
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));

@@ -384,7 +384,7 @@
   $('download').addEventListener('click', function () {
     if (!GameReady()) return;
     var bytes = null;
-    try { bytes = Module.savedMoneyFile(); } catch (e) {}
+    try { bytes = Module.savedMoneyFile(); } catch { /* the browser refuses its local storage: no file to save */ }
     if (!bytes) {
       Say('まだセーブされていません（メインメニューで C を押すとセーブできます）');
       return;
@@ -431,7 +431,7 @@
           'セーブしていないお金と、いま遊んでいるゲームは失われます。', function () {
         try {
           Module.replaceMoneyFile(bytes);
-        } catch (e) {
+        } catch {
           Say('読み込めませんでした（ブラウザが保存を許しません）');
           return;
         }

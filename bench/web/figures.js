@@ -68,7 +68,9 @@ function Family(root) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       parent[pid] = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-    } catch (e) {}
+    } catch {
+      // A process that has ended meanwhile has no parent to count.
+    }
   }
   const family = [String(root)];
   for (let i = 0; i < family.length; i++)
@@ -86,13 +88,15 @@ function BrowserThreadsNs(root) {
       tasks = fs.readdirSync(`/proc/${pid}/task`);
       const type = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
       if (type) kind = type[1];
-    } catch (e) { continue; }
+    } catch { continue; }
     for (const t of tasks) {
       try {
         const name = fs.readFileSync(`/proc/${pid}/task/${t}/comm`, 'utf8').trim().replace(/\d+$/, '');
         const key = `${kind}/${t === pid ? 'main' : name}`;
         threads[key] = (threads[key] || 0) + Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
-      } catch (e) {}
+      } catch {
+        // A thread that has ended meanwhile adds nothing.
+      }
     }
   }
   return threads;
@@ -106,7 +110,9 @@ function RendererMainNs(root) {
     try {
       if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
       ns += Number(fs.readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]);
-    } catch (e) {}
+    } catch {
+      // A renderer that has ended meanwhile adds nothing.
+    }
   }
   return ns;
 }
@@ -126,7 +132,7 @@ function Differences(a, b, count) {
   const keys = [...new Set([...Object.keys(a.parts), ...Object.keys(b.parts)])];
   return keys.map((k) => [k, (a.parts[k] || 0) - (b.parts[k] || 0), a.parts[k] || 0, b.parts[k] || 0])
     .sort((x, y) => Math.abs(y[1]) - Math.abs(x[1])).slice(0, count)
-    .map(([k, d, x, y]) => `${k} ${x.toFixed(1)}/${y.toFixed(1)}`).join(', ');
+    .map(([k, , x, y]) => `${k} ${x.toFixed(1)}/${y.toFixed(1)}`).join(', ');
 }
 
 // The tab's memory: the largest renderer's resident set (which counts
@@ -142,7 +148,9 @@ function RendererMemory(root) {
       const kb = (name) => Number((new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(rollup) || [0, 0])[1]) / 1024;
       const m = {rss: kb('Rss'), pss: kb('Pss'), own: kb('Private_Clean') + kb('Private_Dirty'), pid};
       if (m.rss > most.rss) most = m;
-    } catch (e) {}
+    } catch {
+      // A process that has ended meanwhile holds no memory.
+    }
   }
   return most;
 }
@@ -160,7 +168,9 @@ function ModuleResident(pid, bytes) {
       const rss = /^Rss:\s+(\d+) kB/.exec(line);
       if (rss && size === bytes) return Number(rss[1]) / 1024;
     }
-  } catch (e) {}
+  } catch {
+    // The renderer has ended: no figure.
+  }
   return NaN;
 }
 

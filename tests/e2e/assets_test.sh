@@ -2,6 +2,7 @@
 # The game without its assets, and with special files in their place: it
 # starts all the same, names every file it had to leave out (and the folders
 # it looked in when it found none), and says nothing else.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 

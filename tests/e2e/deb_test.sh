@@ -5,6 +5,7 @@
 # hardening and stripping notes), unpacked into a private root, and the
 # unpacked game started from an empty folder: the title is drawn and a save
 # lands in the data folder.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 BUILD=${BUILD:?build folder}
 start_display
@@ -18,6 +19,7 @@ packager="Vermina Package Test <package-test@vermina-saga.invalid>"
 env -u VERMINA_MAINTAINER DEBFULLNAME="${packager% <*}" DEBEMAIL=package-test@vermina-saga.invalid \
   cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$STAGE/out" >"$STAGE/cpack.txt" 2>&1 ||
   fail "cpack: $(tail -5 "$STAGE/cpack.txt")"
+# shellcheck disable=SC2012 # cpack names its packages plainly
 deb=$(ls "$STAGE"/out/vermina-saga_*_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no .deb made"
 

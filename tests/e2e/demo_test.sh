@@ -7,6 +7,7 @@
 # holds the last frame until the window closes. A recording killed part way
 # plays to its last whole second. The play-through kept as a demo ends, timed
 # in the real binary, where its replay says.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 DEMO_TOOL=${DEMO_TOOL:?path of demo_tool}
 start_display
@@ -86,12 +87,12 @@ wait "$GAME_PID" 2>/dev/null
 (cd "$WORK" && "$GAME" --timedemo killed.demo) >/dev/null 2>"$WORK/killed.txt" || fail "the killed demo does not play"
 grep -q "killed.demo is cut short" "$WORK/killed.txt" || fail "no word of the cut: $(cat "$WORK/killed.txt")"
 killed=$(end_state "$WORK/killed.txt" | awk '{print $2}')
-[ -n "$killed" ] && [ "$killed" -ge 60 ] && [ $((killed % 60)) = 0 ] || fail "the killed demo played $killed frames"
+{ [ -n "$killed" ] && [ "$killed" -ge 60 ] && [ $((killed % 60)) = 0 ]; } || fail "the killed demo played $killed frames"
 
 # Not a demo, a newer one: one line, no window.
 printf 'step 16667\n30\n' >"$WORK/text.demo"
 (cd "$WORK" && "$GAME" --play text.demo) 2>"$WORK/refused.txt" && fail "a text file played"
-[ "$(grep -c . "$WORK/refused.txt")" = 1 ] && grep -q "not a demo" "$WORK/refused.txt" ||
+{ [ "$(grep -c . "$WORK/refused.txt")" = 1 ] && grep -q "not a demo" "$WORK/refused.txt"; } ||
   fail "refusal: $(cat "$WORK/refused.txt")"
 
 # The play-through (title to ending), timed by the real binary.

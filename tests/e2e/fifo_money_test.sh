@@ -2,6 +2,7 @@
 # A pipe named Money.dat is no money file: the game starts as on a first run
 # without waiting for anyone to write into it, a save fails with the
 # failure notice, and the pipe is left as it was.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 mkfifo "$WORK/Money.dat"

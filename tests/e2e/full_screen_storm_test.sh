@@ -4,6 +4,7 @@
 # it is obeyed within the usual limit, and full screen shows the picture
 # whole in the middle of the screen.
 SCREEN=1024x768x24
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 

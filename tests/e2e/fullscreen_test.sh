@@ -4,6 +4,7 @@
 # every scaled picture is exactly the 800 x 600 one, each pixel a whole
 # block, with black bars.
 SCREEN=1920x1200x24
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 openbox >/dev/null 2>&1 &

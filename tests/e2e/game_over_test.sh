@@ -3,6 +3,7 @@
 # hero stands aside while the slimes walk past the castle until no life is
 # left. The game-over screen is black with the red banner; Z leads back to
 # the menu.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 start_game

@@ -2,6 +2,7 @@
 # While another window has the focus the game is held: nothing moves and it
 # uses next to no processor time; with the focus back it carries on. A
 # timed demo is not held.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 start_game

@@ -5,6 +5,7 @@
 # started in a folder that holds a Money.dat, it keeps using that one. The
 # desktop entry and the metainfo pass their validators; the manual page
 # renders without a warning and covers every option; DESTDIR is honoured.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 BUILD=${BUILD:?build folder}
 APP=net.verminasaga.VerminaSaga
@@ -24,7 +25,9 @@ for f in games/vermina share/applications/$APP.desktop share/metainfo/$APP.metai
          share/games/vermina-saga/music/GameOver.mp3 share/man/man6/vermina.6.gz; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
+# shellcheck disable=SC2012 # counts plain file names
 [ "$(ls "$prefix/share/games/vermina-saga/gazou" | wc -l)" = 22 ] || fail "not 22 pictures"
+# shellcheck disable=SC2012 # counts plain file names
 [ "$(ls "$prefix/share/games/vermina-saga/music" | wc -l)" = 14 ] || fail "not 14 sounds"
 for size in 16 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x$size/apps/$APP.png"
@@ -44,7 +47,7 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>&1 >"$STAGE/
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
 lint=$(zcat "$page" | mandoc -T lint -W error 2>&1) || fail "mandoc: $lint"
 [ -z "$lint" ] || fail "mandoc: $lint"
-grep -q '^NAME' "$STAGE/page.txt" && grep -q '^ *vermina - ' "$STAGE/page.txt" || fail "no NAME line in the page"
+{ grep -q '^NAME' "$STAGE/page.txt" && grep -q '^ *vermina - ' "$STAGE/page.txt"; } || fail "no NAME line in the page"
 usage=$("$prefix/games/vermina" --help) || fail "--help exit code $?"
 options=$(grep -o -- '--[a-z][a-z-]*' <<<"$usage" | sort -u)
 [ -n "$options" ] || fail "no options in the usage: $usage"

@@ -2,6 +2,7 @@
 # Pictures and sounds the game never loads, lying in gazou/ and music/
 # (about 190 MB of them): the game's memory at the title grows by no more
 # than 5 MB over the same start without them.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 

@@ -1,8 +1,11 @@
+# shellcheck shell=bash
 # Shared steps of the real-window tests: a private Xvfb, a working folder
 # with the game's assets, the game started in it, and ways to look and type.
+# The Windows build's test uses them too: it sets GAME_RUNNER (wine),
+# GAME_DIR (the unpacked zip) and its own game_window, and leaves out CLOSER.
 set -u
 GAME=${GAME:?path of the game binary}
-CLOSER=${CLOSER:?path of close_window}
+CLOSER=${CLOSER-}
 ROOT=${ROOT:?repository root}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -32,7 +35,8 @@ start_xvfb() {
     before "$deadline" || fail "Xvfb gave no display number within 60 s"
     sleep 0.05
   done
-  export DISPLAY=":$(cat "$fd_file")"
+  DISPLAY=":$(cat "$fd_file")"
+  export DISPLAY
   rm -f "$fd_file"
 }
 
@@ -41,6 +45,7 @@ start_display() {
   trap 'stop_all' EXIT
   # The test's own children are stopped too: the shell takes its TERM only
   # once the command in the foreground has ended.
+  # shellcheck disable=SC2016 # expanded by the watchdog's own shell
   setsid bash -c 'sleep "$1"; echo "FAIL: the test took more than $1 s" >&2
     kill -TERM "$2"; pkill -TERM -P "$2"' _ "$TEST_LIMIT" "$$" &
   WATCHDOG_PID=$!
@@ -65,20 +70,26 @@ start_display() {
 # display to be gone: a server still shutting down keeps its socket name, and
 # the next test's clients could reach it instead of their own.
 stop_all() {
+  # Every step is taken even where one fails (also under set -e).
   local group deadline
-  for group in ${GAME_GROUPS:-}; do kill -TERM -- "-$group" 2>/dev/null; done
+  for group in ${GAME_GROUPS:-}; do kill -TERM -- "-$group" 2>/dev/null || true; done
   deadline=$(after_s 5)
   for group in ${GAME_GROUPS:-}; do
     while kill -0 -- "-$group" 2>/dev/null && before "$deadline"; do sleep 0.05; done
-    kill -KILL -- "-$group" 2>/dev/null
+    kill -KILL -- "-$group" 2>/dev/null || true
   done
-  # shellcheck disable=SC2086
-  kill ${EXTRA_PIDS:-} 2>/dev/null
-  [ -n "${WATCHDOG_PID:-}" ] && kill -- "-$WATCHDOG_PID" 2>/dev/null
-  kill "$XVFB_PID" 2>/dev/null
-  wait "$XVFB_PID" 2>/dev/null
+  stop_more || true
+  # shellcheck disable=SC2086 # a list of process ids
+  kill ${EXTRA_PIDS:-} 2>/dev/null || true
+  [ -z "${WATCHDOG_PID:-}" ] || kill -- "-$WATCHDOG_PID" 2>/dev/null || true
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
+
+# What else a test must end before its display goes: nothing, unless the
+# test says otherwise (wine's server).
+stop_more() { :; }
 
 # Starts a second window (xclock, options $@) at the top left, ended with
 # the display: sets CLOCK_WID.
@@ -98,22 +109,32 @@ start_clock() {
   [ -n "$CLOCK_WID" ] || fail "no second window"
 }
 
-# Starts the game in $WORK (with options $@), in a process group of its
-# own, and waits for its window: sets GAME_PID, WID. A game still starting
-# (alive) is waited for as long as the machine needs, up to WINDOW_LIMIT s.
-start_game() {
-  local deadline
-  (cd "$WORK" && exec setsid "$GAME" "$@") 2>"$WORK/stderr.txt" &
+# Starts the game in GAME_DIR (default $WORK, with options $@), in a process
+# group of its own, its stderr in $WORK/stderr.txt: sets GAME_PID.
+run_game() {
+  (cd "${GAME_DIR:-$WORK}" && exec setsid ${GAME_RUNNER:+"$GAME_RUNNER"} "$GAME" "$@") 2>"$WORK/stderr.txt" &
   GAME_PID=$!
   GAME_GROUPS="${GAME_GROUPS:-} $GAME_PID"
+}
+
+# The game's window, once it has one.
+game_window() { xdotool search --pid "$GAME_PID" 2>/dev/null | head -n 1 || true; }
+
+# Starts the game (run_game) and waits for its window: sets GAME_PID, WID.
+# A game still starting (alive) is waited for as long as the machine needs,
+# up to WINDOW_LIMIT s.
+start_game() {
+  local deadline rc
+  run_game "$@"
   WID=
   deadline=$(after_s "${WINDOW_LIMIT:-120}")
   while before "$deadline"; do
-    WID=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -n 1)
+    WID=$(game_window)
     [ -n "$WID" ] && break
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait "$GAME_PID"
-      fail "the game ended with $? before its window appeared: $(grep -m 3 'ヴェルミナサーガ' "$WORK/stderr.txt")"
+      rc=0
+      wait "$GAME_PID" || rc=$?
+      fail "the game ended with $rc before its window appeared: $(grep -m 3 'ヴェルミナサーガ' "$WORK/stderr.txt")"
     fi
     sleep 0.05
   done
@@ -121,6 +142,7 @@ start_game() {
 }
 
 # Waits up to $1 seconds for the game to end; sets GAME_RC.
+# shellcheck disable=SC2034 # GAME_RC is read by the tests
 wait_game() {
   local deadline
   deadline=$(after_s "$1")
@@ -128,8 +150,8 @@ wait_game() {
     before "$deadline" || fail "the game did not end within $1 s"
     sleep 0.02
   done
-  wait "$GAME_PID"
-  GAME_RC=$?
+  GAME_RC=0
+  wait "$GAME_PID" || GAME_RC=$?
 }
 
 # Screenshot of the game's client area as a PPM file $1.
@@ -159,6 +181,38 @@ press() {
 
 # Hex bytes of a file, e.g. "32 0d 02 00".
 bytes_of() { od -An -tx1 "$1" | xargs; }
+
+# Screenshots into $WORK/$1.png until region $2 holds more than $4 pixels
+# of colour $3: a screen still on its way (a slow machine, wine) is waited
+# for, up to 10 s; then fails saying $5.
+wait_shown() {
+  local deadline
+  deadline=$(after_s 10)
+  shoot "$WORK/$1.png"
+  until [ "$(count_colour "$WORK/$1.png" "$2" "$3")" -gt "$4" ]; do
+    before "$deadline" || fail "$5"
+    sleep 0.1
+    shoot "$WORK/$1.png"
+  done
+}
+
+# From the title: Z opens the main menu (its key hints along the bottom),
+# C there saves the start amount into Money.dat in the game's folder, and
+# the game says so.
+save_from_title() {
+  local money=${GAME_DIR:-$WORK}/Money.dat deadline
+  press z
+  sleep 0.3
+  wait_shown menu 700x30+20+560 '#FFFFFF' 100 "no menu hints after Z"
+  press c
+  sleep 0.3
+  deadline=$(after_s 10)
+  until [ "$(bytes_of "$money" 2>/dev/null)" = "32 0d 02 00" ]; do
+    before "$deadline" || fail "saved $(bytes_of "$money" 2>&1)"
+    sleep 0.05
+  done
+  wait_shown saved 200x25+550+563 '#FFFFFF' 50 "no save notice"
+}
 
 # Number of pixels in region WxH+X+Y of image $1 whose every channel is at least $3.
 count_bright() {

@@ -3,6 +3,7 @@
 # session drops): from the title, the menu, a battle, held inactive and
 # the middle of start-up the game ends at once with exit code 1 and one
 # line on stderr, never an abort or a core dump.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 
@@ -15,7 +16,7 @@ new_display() {
 
 # Kills the X server under the running game and checks how the game ends.
 lose_display() {
-  local before after new
+  local before after
   before=$(grep -c '' "$WORK/stderr.txt")
   kill -KILL "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null

@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
 # The shipped game played as a person plays it: keys typed into the real
 # window, the screen read back, the money file checked byte by byte.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 
 # 1. No money file: title, Z to the menu, C saves the start amount.
 start_game
 wait_drawn
-press z
-sleep 0.3
-shoot "$WORK/menu.png"
-[ "$(count_colour "$WORK/menu.png" 700x30+20+560 '#FFFFFF')" -gt 100 ] || fail "no menu hints"
-press c
-sleep 0.3
-[ "$(bytes_of "$WORK/Money.dat")" = "32 0d 02 00" ] || fail "saved $(bytes_of "$WORK/Money.dat")"
-shoot "$WORK/saved.png"
-[ "$(count_colour "$WORK/saved.png" 200x25+550+563 '#FFFFFF')" -gt 50 ] || fail "no save notice"
+save_from_title
 "$CLOSER" "$WID"
 wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"

@@ -3,6 +3,7 @@
 # sound (no font, no asset folder) is also shown in a message box, once,
 # while the game goes on: it draws, answers its close button and ends with
 # exit code 0, the box still up for the player to read.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 

@@ -2,6 +2,7 @@
 # A window moved over the game and away again leaves the game's picture
 # whole: while the game runs, while it is held (another window has the
 # focus) and while a sound holds it (the siren of the opening conversation).
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 # The siren made as long as the battle music, so that the checks (a few

@@ -2,6 +2,7 @@
 # SIGTERM, SIGINT and SIGHUP ask the game to close, as the window's close
 # button does: it ends at the next frame with exit code 0 and writes
 # nothing (the money file is written only from the main menu).
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 
@@ -13,7 +14,7 @@ for sig in TERM INT HUP; do
   kill -"$sig" "$GAME_PID"
   wait_game $((EXIT_LIMIT + 1))
   [ "$GAME_RC" = 0 ] || fail "SIG$sig: exit code $GAME_RC"
-  [ ! -e "$WORK/Money.dat" ] && [ ! -e "$XDG_DATA_HOME/vermina-saga/Money.dat" ] ||
+  { [ ! -e "$WORK/Money.dat" ] && [ ! -e "$XDG_DATA_HOME/vermina-saga/Money.dat" ]; } ||
     fail "SIG$sig: a money file was written"
   echo "SIG$sig: exit $GAME_RC"
 done

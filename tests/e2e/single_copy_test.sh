@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One copy per screen however the display is spelled: a second copy ends at
 # once with -1 (255), says why in one line, and opens no window.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 number=${DISPLAY#:}

@@ -3,6 +3,7 @@
 # 2048): a close or SIGTERM while it loads is obeyed within the usual
 # limit, and the pictures past what all pictures may hold once decoded are
 # refused, each with its line, while the game still reaches its title.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 

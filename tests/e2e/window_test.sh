@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shipped game in a real X window: its caption and size, closing it as a
 # person does, and a second copy refused while the first runs.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 start_display
 start_game

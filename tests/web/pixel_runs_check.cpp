@@ -1,5 +1,5 @@
 // The pixel runs as the browser build compiles them (WebAssembly vectors),
-// checked under node by scripts/test-web.sh: prints the first mismatch and
+// checked under node by scripts/test_web.sh: prints the first mismatch and
 // fails, or prints "pixel runs: ok".
 #include <cstdio>
 

@@ -77,14 +77,18 @@ var DemoPage = {
   try {
     text = window.sessionStorage.getItem(DemoPage.key);
     window.sessionStorage.removeItem(DemoPage.key);
-  } catch (e) {}
+  } catch {
+    // The browser refuses the tab its storage: no demo to watch.
+  }
   if (text !== null) {
     try {
       var raw = atob(text);
       var bytes = new Uint8Array(raw.length);
       for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
       DemoPage.watching = bytes;
-    } catch (e) {}
+    } catch {
+      // Not a demo the page kept: the game starts as usual.
+    }
   }
   // The game's own options, as on the command line.
   Module['arguments'] = DemoPage.watching ? ['--play', DemoPage.watchPath] : ['--record', DemoPage.recordPath];
@@ -98,7 +102,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [DemoPage.install]);
 Module['recordedDemo'] = function() {
   try {
     return DemoPage.finished(FS.readFile(DemoPage.recordPath));
-  } catch (e) {
+  } catch {
     return null;
   }
 };

@@ -18,11 +18,15 @@ var LateFiles = {
   put: function(path, bytes) {
     try {
       FS.mkdirTree(PATH.dirname(path));
-    } catch (e) {}
+    } catch {
+      // The folder is there already.
+    }
     try {
       // The file system takes the page's bytes as they are, no copy.
       FS.writeFile(path, bytes, {canOwn: true});
-    } catch (e) {}
+    } catch {
+      // Not written: the game's load finds no file, as for a file lost.
+    }
     delete LateFiles.coming[path];
   },
   isComing: function(path) {
@@ -45,7 +49,9 @@ var LateFiles = {
       if (read) {
         try {
           FS.unlink(stream.path);
-        } catch (e) {}
+        } catch {
+          // Gone already.
+        }
       }
       return result;
     };

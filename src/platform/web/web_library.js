@@ -56,7 +56,7 @@ mergeInto(LibraryManager.library, {
         if (!Context) return;
         try {
           web.audio = new Context({sampleRate: 44100});
-        } catch (e) {
+        } catch {
           web.audio = new Context();
         }
         web.startMixer();

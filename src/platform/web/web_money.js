@@ -39,7 +39,7 @@ var MoneyStorage = {
     try {
       var bytes = MoneyStorage.read();
       if (bytes) FS.writeFile(MoneyStorage.path, bytes);
-    } catch (e) {
+    } catch {
       // No storage to read: the game starts as on a first run.
     }
     var open = FS.open;
@@ -55,7 +55,7 @@ var MoneyStorage = {
       if (MoneyStorage.isMoneyFile(to)) {
         try {
           MoneyStorage.write(FS.readFile(from));
-        } catch (e) {
+        } catch {
           throw new FS.ErrnoError(29 /* EIO */);
         }
       }

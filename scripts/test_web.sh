@@ -2,20 +2,22 @@
 # The browser build's test: builds it (scripts/web.sh --build-only), makes
 # the native reference frames with the headless backend, and plays the page
 # in Debian's headless chromium and firefox-esr through puppeteer-core.
-# Usage: test-web.sh [NATIVE_BUILD_DIR]   (default build/, configured if missing)
+# Usage: test_web.sh [NATIVE_BUILD_DIR]   (default build/, configured as the
+# dev preset if missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=${1:-$root/build}
+# shellcheck source=packages.sh
 . "$root/scripts/packages.sh"
 
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the lists split into package names
 install_missing $WEB_TEST_PACKAGES
 bash "$root/scripts/web.sh" --build-only
 # The pixel runs' vector code at every strength, under node.
 NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" --target pixel_runs_check -j"$(nproc)" >/dev/null
 node --no-experimental-fetch "$root/build-web/cmake/pixel_runs_check.js"
 
-[ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" >/dev/null
+[ -f "$native/CMakeCache.txt" ] || cmake -S "$root" --preset dev -B "$native" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target web_reference_frames demo_tool
 reference=$root/build-web/reference
 rm -rf "$reference"
