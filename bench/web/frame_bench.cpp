@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
-// web_backend.cpp: the next frame goes on the canvas whole.
+// backend.cpp: the next frame goes on the canvas whole.
 void ForgetCanvasFrame();
 
 namespace {

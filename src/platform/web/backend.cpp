@@ -1,7 +1,7 @@
 // The browser's backend: the part of the back buffer that changed goes to a
 // canvas once per animation frame, the keyboard comes from key events, and
 // the sound is mixed on the audio thread from a copy of the clips that this
-// side keeps told of every change (web_library.js); here the plays only
+// side keeps told of every change (library.js); here the plays only
 // move on with the clock. Waiting (for the next refresh, in a sleep, while
 // the tab is hidden) hands control back to the browser through Asyncify,
 // so the game's loop stays a plain loop.
@@ -18,10 +18,10 @@
 #include "platform/core/mixer.h"
 #include "platform/core/raster.h"
 #include "platform/core/single_copy.h"
-#include "web_input.h"
+#include "input.h"
 
 extern "C" {
-// web_library.js
+// library.js
 int WebStart(int width, int height, const char* title);
 void WebShowFrame(const uint32_t* rgba, int left, int top, int width, int height);
 void WebWaitForFrame();

@@ -1,4 +1,4 @@
-// The browser side of web_backend.cpp: canvas, keys, sound output, the
+// The browser side of backend.cpp: canvas, keys, sound output, the
 // tab's visibility. Linked with --js-library.
 mergeInto(LibraryManager.library, {
   $web: {

@@ -2,7 +2,7 @@
 // frame: the keys held through the page's on-screen controls (a touch
 // screen's pad and buttons, listed by the page as KeyboardEvent codes in
 // Module.pageKeys) and gamepads through the browser's Gamepad API.
-// Linked with --js-library beside web_library.js.
+// Linked with --js-library beside library.js.
 mergeInto(LibraryManager.library, {
   WebReadPageKeys__deps: ['$web'],
   WebReadPageKeys: function(snapshot) {

@@ -1,9 +1,9 @@
-#include "web_input.h"
+#include "input.h"
 
 #include "platform/core/gamepad.h"
 
 extern "C" {
-// web_input.js
+// input.js
 void WebReadPageKeys(signed char* snapshot);
 int WebPadSlots();
 int WebReadPad(int slot, int* buttons, int* stick);
