@@ -1,4 +1,4 @@
-// The file operations the money file is built from. Each system has its own
+// The file operations the money file is built from. Each host has its own
 // implementation in its folder (posix/, windows/); the money file itself
 // holds no system calls. Paths are UTF-8; a relative path is taken from the
 // working folder.

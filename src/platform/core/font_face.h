@@ -1,5 +1,5 @@
 // Finding the game's face: IPAGothic first, else any fixed-pitch face with
-// Japanese glyphs. Each system has its own way of finding font files.
+// Japanese glyphs. Each host has its own way of finding font files.
 #pragma once
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,5 +1,5 @@
 // Glyphs from IPAGothic (or any fixed-pitch face with Japanese glyphs),
-// rendered 1-bit by FreeType. Where the face comes from is the system's
+// rendered 1-bit by FreeType. Where the face comes from is the host's
 // business (font_face.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -6,7 +6,7 @@
 
 #include <aclapi.h>
 
-#include "win_paths.h"
+#include "paths.h"
 
 namespace {
 constexpr int kNameTries = 100;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "win_paths.h"
+#include "paths.h"
 
 FileRead ReadRegularFile(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes) {
   bytes.clear();

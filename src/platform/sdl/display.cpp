@@ -1,4 +1,4 @@
-#include "sdl_display.h"
+#include "display.h"
 
 #include <SDL_syswm.h>
 

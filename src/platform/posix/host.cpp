@@ -48,7 +48,7 @@ int DisplayLost(void*) {
 }
 }  // namespace
 
-// One copy per user and screen: the claim lives in single_copy_posix.cpp.
+// One copy per user and screen: the claim lives in single_copy.cpp.
 bool HostStart(const char* title) {
   close_requested = 0;
   struct sigaction request{};

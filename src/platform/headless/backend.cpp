@@ -9,7 +9,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/draw_list.h"
-#include "headless.h"
+#include "controls.h"
 #include "platform/core/mixer.h"
 #include "platform/core/raster.h"
 

@@ -29,9 +29,9 @@
 #include "platform/core/host.h"
 #include "platform/core/mixer.h"
 #include "platform/core/raster.h"
-#include "sdl_display.h"
-#include "sdl_gamepad.h"
-#include "sdl_keymap.h"
+#include "display.h"
+#include "gamepad.h"
+#include "keymap.h"
 
 namespace {
 constexpr int kRate = 44100;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/font_face.h"
-#include "win_paths.h"
+#include "paths.h"
 
 namespace {
 // FreeType reads the face from memory for as long as it is open.

@@ -1,4 +1,4 @@
-#include "sdl_gamepad.h"
+#include "gamepad.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "platform/folders.h"
-#include "win_paths.h"
+#include "paths.h"
 
 namespace {
 bool IsFolderW(const std::wstring& path) {
