@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "heavy_frame.h"
-#include "platform/core/draw_list.h"
+#include "platform/core/draw/draw_list.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/window.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/core/backend.h"
-#include "platform/core/draw_list.h"
+#include "platform/core/draw/draw_list.h"
 #include "controls.h"
-#include "platform/core/mixer.h"
-#include "platform/core/raster.h"
+#include "platform/core/sound/mixer.h"
+#include "platform/core/draw/raster.h"
 
 namespace {
 constexpr int kRate = 44100;

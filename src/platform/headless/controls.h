@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/gamepad.h"
+#include "platform/core/input/gamepad.h"
 
 // Start or restart a fresh platform session: clock at 0, no keys, the
 // window open, the fixed seed, StartPlatform succeeding.

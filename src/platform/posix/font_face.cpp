@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/font_face.h"
+#include "platform/core/text/font_face.h"
 
 namespace {
 std::string FindFontFile() {

@@ -1,4 +1,4 @@
-#include "platform/core/read_file.h"
+#include "platform/core/assets/read_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

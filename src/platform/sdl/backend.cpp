@@ -25,10 +25,10 @@
 #include <thread>
 
 #include "platform/core/backend.h"
-#include "platform/core/demo_hooks.h"
+#include "platform/core/demo/hooks.h"
 #include "platform/core/host.h"
-#include "platform/core/mixer.h"
-#include "platform/core/raster.h"
+#include "platform/core/sound/mixer.h"
+#include "platform/core/draw/raster.h"
 #include "display.h"
 #include "gamepad.h"
 #include "keymap.h"

@@ -12,9 +12,9 @@
 #include <dlfcn.h>
 #endif
 
-#include "platform/core/draw_list.h"
-#include "platform/core/raster.h"
-#include "platform/core/scale.h"
+#include "platform/core/draw/draw_list.h"
+#include "platform/core/draw/raster.h"
+#include "platform/core/draw/scale.h"
 
 namespace {
 // Largest whole multiple of 800 x 600, at most wanted, that the usable part

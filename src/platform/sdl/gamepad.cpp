@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/gamepad.h"
+#include "platform/core/input/gamepad.h"
 
 namespace {
 std::vector<SDL_GameController*> controllers;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/draw_list.h"
-#include "platform/core/mixer.h"
-#include "platform/core/raster.h"
+#include "platform/core/draw/draw_list.h"
+#include "platform/core/sound/mixer.h"
+#include "platform/core/draw/raster.h"
 #include "platform/core/single_copy.h"
 #include "input.h"
 

@@ -1,6 +1,6 @@
 #include "input.h"
 
-#include "platform/core/gamepad.h"
+#include "platform/core/input/gamepad.h"
 
 extern "C" {
 // input.js

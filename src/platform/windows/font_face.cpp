@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/font_face.h"
+#include "platform/core/text/font_face.h"
 #include "paths.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // ReadRegularFile on Windows: a folder, pipe or device by that name is
 // refused without waiting on it.
-#include "platform/core/read_file.h"
+#include "platform/core/assets/read_file.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "demo_file.h"
+#include "file.h"
 
 #include <cstring>
 

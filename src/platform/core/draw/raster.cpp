@@ -6,10 +6,6 @@
 #include <wasm_simd128.h>
 #endif
 
-#include "platform/draw.h"
-#include "draw_list.h"
-#include "platform/window.h"
-
 uint32_t back_buffer[kScreenW * kScreenH];
 int blend_mode = 0;
 int blend_parameter = 0;
@@ -124,26 +120,6 @@ void MixRun(int y, int x0, int x1, uint32_t colour, int alpha) {
     return;
   }
   for (int x = x0; x < x1; ++x) MixPixel(row[x], colour, alpha);
-}
-
-int ClearBackBuffer() {
-  RecordClear();
-  return 0;
-}
-
-int MakeColour(int red, int green, int blue) {
-  return int(Rgb(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)));
-}
-
-int SetBlend(int mode, int parameter) {
-  blend_mode = (mode == kBlendAlpha || mode == kBlendAdd) ? mode : kBlendNone;
-  blend_parameter = std::clamp(parameter, 0, 255);
-  return 0;
-}
-
-int DrawRect(int x1, int y1, int x2, int y2, int colour, int filled) {
-  RecordRect(x1, y1, x2, y2, uint32_t(colour) & 0xFFFFFFu, filled);
-  return 0;
 }
 
 void RasterRect(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {

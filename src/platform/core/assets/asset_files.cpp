@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "backend.h"
+#include "platform/core/backend.h"
 #include "platform/folders.h"
 #include "read_file.h"
 

@@ -13,8 +13,8 @@
 #include <malloc.h>
 #endif
 
-#include "backend.h"
-#include "images.h"
+#include "platform/core/backend.h"
+#include "platform/core/draw/images.h"
 #include "platform/folders.h"
 #include "read_file.h"
 

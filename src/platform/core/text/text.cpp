@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "draw_list.h"
+#include "platform/core/draw/draw_list.h"
 #include "glyph_source.h"
-#include "raster.h"
+#include "platform/core/draw/raster.h"
 #include "text_internal.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "backend.h"
-#include "demo_file.h"
-#include "demo_hooks.h"
+#include "platform/core/backend.h"
+#include "file.h"
+#include "hooks.h"
 #include "platform/demo.h"
 #include "platform/files.h"
-#include "raster.h"
+#include "platform/core/draw/raster.h"
 
 #ifndef VERMINA_VERSION
 #define VERMINA_VERSION "1.0.0"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "asset_files.h"
-#include "backend.h"
-#include "decode.h"
+#include "platform/core/assets/asset_files.h"
+#include "platform/core/backend.h"
+#include "platform/core/assets/decode.h"
 #include "platform/draw.h"
 #include "draw_list.h"
-#include "prefetch.h"
+#include "platform/core/assets/prefetch.h"
 #include "raster.h"
 
 namespace {
@@ -311,46 +311,4 @@ void RasterSprite(int x, int y, const Image& picture, int transparent) {
       }
     }
   }
-}
-
-// A draw that puts no pixel on the screen is left out of the frame's list,
-// so a scene that goes on moving what it cannot show (a troop walked off
-// past the edge) still makes a still screen.
-int DrawSprite(int x, int y, int handle, int transparent) {
-  const Image* image = FindImage(handle);
-  if (!image) return -1;
-  if (int64_t(x) < kScreenW && int64_t(y) < kScreenH && int64_t(x) + image->width > 0 &&
-      int64_t(y) + image->height > 0)
-    RecordSprite(x, y, handle, transparent);
-  return 0;
-}
-
-namespace {
-int DrawMapped(double x, double y, double px, double py, double sx, double sy, double angle,
-               int handle, int transparent, int mirrored) {
-  const Image* image = FindImage(handle);
-  if (!image || sx == 0 || sy == 0) return -1;
-  int x0, x1, y0, y1;
-  if (MappedBox(x, y, px, py, sx, sy, angle, image->width, image->height, mirrored, x0, x1, y0, y1))
-    RecordMapped(x, y, px, py, sx, sy, angle, handle, transparent, mirrored);
-  return 0;
-}
-}  // namespace
-
-int DrawSpriteRotated(int x, int y, double scale, double angle, int handle, int transparent,
-                      int mirrored) {
-  const Image* image = FindImage(handle);
-  if (!image) return -1;
-  return DrawMapped(x, y, image->width / 2.0, image->height / 2.0, scale, scale, angle, handle,
-                    transparent, mirrored);
-}
-
-int DrawSpritePivot(int x, int y, int pivot_x, int pivot_y, double scale, double angle, int handle,
-                    int transparent, int mirrored) {
-  return DrawMapped(x, y, pivot_x, pivot_y, scale, scale, angle, handle, transparent, mirrored);
-}
-
-int DrawSpriteStretch(int x, int y, int pivot_x, int pivot_y, double x_scale, double y_scale,
-                      double angle, int handle, int transparent, int mirrored) {
-  return DrawMapped(x, y, pivot_x, pivot_y, x_scale, y_scale, angle, handle, transparent, mirrored);
 }
