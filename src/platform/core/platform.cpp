@@ -179,6 +179,11 @@ int MakeColour(int red, int green, int blue) {
   return int(Rgb(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)));
 }
 
+// Timing a demo is held by nothing: it shows nothing and plays no sound,
+// and a window that never gets the focus (started by a script, with no
+// window manager) must not stop it.
+bool HoldWhileInactive() { return !DemoTimed(); }
+
 Tick NowMs() { return started ? DemoClock(BackendMs()) : 0; }
 
 int RandomInt(int max) {

@@ -1,5 +1,5 @@
-// The file operations of files.h on POSIX systems.
-#include "platform/files.h"
+// The file steps of core/file_steps.h on POSIX systems.
+#include "platform/core/file_steps.h"
 
 #include <cerrno>
 #include <chrono>
@@ -142,7 +142,7 @@ FileKind KindOfFile(const std::string& path) {
   return S_ISREG(st.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 
-int ReadPlainFile(const std::string& path, unsigned char* bytes, int size) {
+int HostReadPlainFile(const std::string& path, unsigned char* bytes, int size) {
   // A link that may not be followed leads to no file.
   std::string reached;
   if (FollowLinks(path, reached) != Route::kReached) return -1;

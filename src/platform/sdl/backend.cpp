@@ -25,7 +25,6 @@
 #include <thread>
 
 #include "platform/core/backend.h"
-#include "platform/core/demo/hooks.h"
 #include "platform/core/host.h"
 #include "platform/core/sound/mixer.h"
 #include "platform/core/draw/raster.h"
@@ -351,10 +350,7 @@ int BackendPump() {
   if (audio_settled.load(std::memory_order_acquire)) AwaitAudio();
   // Full screen switches asked for since the last frame, taken as one.
   ApplyFullScreenWish();
-  // Timing a demo is held by nothing: it shows nothing and plays no sound,
-  // and a window that never gets the focus (started by a script, with no
-  // window manager) must not stop it.
-  if (!active && !closed && !DemoTimed()) {
+  if (!active && !closed && HoldWhileInactive()) {
     AwaitAudio();
     // Held here while inactive or minimised, with every sound paused.
     if (audio) SDL_PauseAudioDevice(audio, 1);

@@ -1,5 +1,5 @@
-// The file operations of files.h on Windows.
-#include "platform/files.h"
+// The file steps of core/file_steps.h on Windows.
+#include "platform/core/file_steps.h"
 
 #include <set>
 #include <vector>
@@ -107,7 +107,7 @@ FileKind KindOfFile(const std::string& path) {
   return plain ? FileKind::kRegular : FileKind::kOther;
 }
 
-int ReadPlainFile(const std::string& path, unsigned char* bytes, int size) {
+int HostReadPlainFile(const std::string& path, unsigned char* bytes, int size) {
   if (KindOfFile(path) != FileKind::kRegular) return -1;
   HANDLE h = OpenPlainW(WidePath(path), GENERIC_READ, kShareAll);
   if (h == INVALID_HANDLE_VALUE) return -1;

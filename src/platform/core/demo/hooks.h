@@ -1,5 +1,6 @@
 // Where a demo stands in for the player: the platform's clock, seed,
-// keyboard, message pump, presenting and sounds ask the demo session here.
+// keyboard, message pump, presenting, sounds and money file ask the demo
+// session here.
 #pragma once
 #include <cstdint>
 
@@ -16,3 +17,13 @@ int DemoPump(int pumped);
 bool DemoTimed();
 // StopPlatform: the recording ends (its last chunk and end mark written).
 void DemoStop();
+
+// The money file's operations (core/files.cpp): a demo being watched gives
+// the bytes it started with (up to size of them; the count read, or -1 for
+// no file) and the outcome of each save, and nothing is read or written; a
+// recording keeps what the file gave and how each save went.
+bool DemoIsPlaying();
+int DemoMoneyFile(unsigned char* bytes, int size);
+bool DemoSaveOutcome();
+void NoteMoneyFileRead(const unsigned char* bytes, int got);
+void NoteSaveOutcome(bool saved);

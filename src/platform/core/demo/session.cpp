@@ -11,7 +11,7 @@
 #include "file.h"
 #include "hooks.h"
 #include "platform/demo.h"
-#include "platform/files.h"
+#include "platform/core/file_steps.h"
 #include "platform/core/draw/raster.h"
 
 #ifndef VERMINA_VERSION
@@ -160,9 +160,10 @@ void DescribeDemoEndWith(std::string (*describe)()) { describe_end = describe; }
 
 bool DemoIsPlaying() { return mode == Mode::kPlay; }
 
-int DemoMoneyFile(unsigned char money[4]) {
-  std::copy(reading.header.money, reading.header.money + 4, money);
-  return reading.header.money_bytes;
+int DemoMoneyFile(unsigned char* money, int size) {
+  const int kept = std::clamp(size, 0, 4);
+  std::copy(reading.header.money, reading.header.money + kept, money);
+  return std::min(reading.header.money_bytes, kept);
 }
 
 bool DemoSaveOutcome() { return next_save < playing.saves.size() && playing.saves[next_save++]; }
