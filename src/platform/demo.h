@@ -9,9 +9,9 @@
 // Records the coming run into the file at path (made or emptied now).
 bool RecordDemo(const char* path, std::string& error);
 // Plays the run in the file at path in place of the player: its clock,
-// seed, keys and money file (the money file operations of files.h answer
-// from it); the window still closes the game. timed: as
-// fast as possible with no sound, and the figures printed at the end.
+// seed, keys and money file (the operations of files.h answer from it); the
+// window still closes the game. timed: as fast as possible with no sound,
+// and the figures printed at the end.
 // quit_at_end: ends at the last frame instead of holding it on screen.
 // False with what is wrong when the file cannot be played at all; a file
 // that plays only in part says so on stderr and plays that part.
