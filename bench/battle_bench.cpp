@@ -8,7 +8,7 @@
 
 #include "battle/battle.h"
 #include "platform/clock.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
 #include "shell/scenes.h"

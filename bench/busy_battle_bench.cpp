@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "thread_cpu.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"

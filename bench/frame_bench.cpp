@@ -15,7 +15,7 @@
 
 #include "heavy_frame.h"
 #include "platform/draw.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "shell/frame_loop.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/scale.h"
+#include "platform/core/draw/scale.h"
 
 namespace {
 void BM_ScaledPresent(benchmark::State& state) {

@@ -27,7 +27,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "thread_cpu.h"
 #include "replay.h"
 #include "shell/frame_loop.h"

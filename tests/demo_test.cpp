@@ -11,7 +11,7 @@
 #include <random>
 
 #include "game_fixture.h"
-#include "platform/core/demo_file.h"
+#include "platform/core/demo/file.h"
 #include "platform/demo.h"
 #include "replay.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "replay.h"
 #include "platform/window.h"
 #include "shell/frame_loop.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "game_fixture.h"
-#include "platform/core/text_internal.h"
+#include "platform/core/text/text_internal.h"
 #include "replay.h"
 
 TEST_F(GameTest, EveryGlyphOfTheRecordedRunsIsMadeDuringStartUp) {

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "game_fixture.h"
-#include "platform/files.h"
+#include "platform/core/file_steps.h"
 #include "save/money_file.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/demo.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
 #include "shell/state.h"

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "game_fixture.h"
-#include "platform/core/raster.h"
-#include "platform/core/text_internal.h"
+#include "platform/core/draw/raster.h"
+#include "platform/core/text/text_internal.h"
 #include "replay.h"
 #include "shell/ticks.h"
 

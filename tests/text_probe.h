@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/draw.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "platform/text.h"
 #include "platform/window.h"
 

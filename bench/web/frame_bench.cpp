@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "heavy_frame.h"
-#include "platform/core/draw_list.h"
+#include "platform/core/draw/draw_list.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
-// web_backend.cpp: the next frame goes on the canvas whole.
+// backend.cpp: the next frame goes on the canvas whole.
 void ForgetCanvasFrame();
 
 namespace {

@@ -9,21 +9,12 @@
 // Records the coming run into the file at path (made or emptied now).
 bool RecordDemo(const char* path, std::string& error);
 // Plays the run in the file at path in place of the player: its clock,
-// seed, keys and money file; the window still closes the game. timed: as
-// fast as possible with no sound, and the figures printed at the end.
+// seed, keys and money file (the operations of files.h answer from it); the
+// window still closes the game. timed: as fast as possible with no sound,
+// and the figures printed at the end.
 // quit_at_end: ends at the last frame instead of holding it on screen.
 // False with what is wrong when the file cannot be played at all; a file
 // that plays only in part says so on stderr and plays that part.
 bool PlayDemo(const char* path, bool timed, bool quit_at_end, std::string& error);
 // How the run ended, for the line shown at the end of a demo.
 void DescribeDemoEndWith(std::string (*describe)());
-
-// The money file while a demo plays or records: a demo being watched gives
-// the bytes it started with (the count read, or -1 for no file) and the
-// outcome of each save, and nothing is read or written; a recording keeps
-// what the file gave.
-bool DemoIsPlaying();
-int DemoMoneyFile(unsigned char bytes[4]);
-bool DemoSaveOutcome();
-void NoteMoneyFileRead(const unsigned char* bytes, int got);
-void NoteSaveOutcome(bool saved);

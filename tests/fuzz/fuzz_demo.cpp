@@ -9,7 +9,7 @@
 
 #include "fuzz_files.h"
 #include "platform/clock.h"
-#include "platform/core/demo_file.h"
+#include "platform/core/demo/file.h"
 #include "platform/demo.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"

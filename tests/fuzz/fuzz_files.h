@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "platform/window.h"
 
 class FuzzSession {

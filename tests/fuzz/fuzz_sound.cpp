@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fuzz_files.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "platform/sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

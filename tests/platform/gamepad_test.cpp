@@ -2,7 +2,7 @@
 // in, pressed and pulled out between frames, read through the same
 // mapping the SDL backend uses.
 #include "game_fixture.h"
-#include "platform/core/gamepad.h"
+#include "platform/core/input/gamepad.h"
 #include "shell/keys.h"
 
 namespace {

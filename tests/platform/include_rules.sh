@@ -3,19 +3,20 @@
 #   game (shell/, battle/, screens/, save/)  the operations at the top of
 #       platform/ only, and no system or library header;
 #   platform/*.h (the operations)            only each other;
-#   platform/core/                           the operations and core/; no
+#   platform/core/ and its sub-folders       the operations and core/; no
 #       window, system or browser header;
-#   a backend (sdl/, headless/, web/) or a system (posix/, windows/)
+#   a backend (sdl/, headless/, web/) or a host (posix/, windows/)
 #       the operations, core/ and its own folder.
-# Includes are spelled from src/ ("platform/core/raster.h"), or bare for a
-# file in the includer's own folder.
+# Includes are spelled from src/ ("platform/core/draw/raster.h"), or bare for
+# a file in the includer's own folder (a sub-folder of core/ is a folder of
+# its own for that).
 # Usage: include_rules.sh SRC_DIR   (prints each crossing; fails if any)
 set -uo pipefail
 src=${1:?usage: include_rules.sh SRC_DIR}
 cd "$src" || exit 2
 
 platform_folders="core sdl headless web posix windows"
-# Headers that belong to one backend or system, never to the game or core.
+# Headers that belong to one backend or host, never to the game or core.
 system_headers='^(SDL[^/]*\.h|windows\.h|timeapi\.h|emscripten(\.h|/.*)|unistd\.h|fcntl\.h|dlfcn\.h|sys/.*|fontconfig/.*)$'
 # What core may use besides those: the decoders' and the glyphs' libraries.
 library_headers='^(png\.h|mpg123\.h|ft2build\.h|freetype/.*)$'
@@ -26,7 +27,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The zone of a file: game, ops, core, or the name of a backend or system.
+# The zone of a file: game, ops, core (core/ and every folder in it), or the
+# name of a backend or host.
 zone_of() {
   case $1 in
     shell/* | battle/* | screens/* | save/*) echo game ;;
@@ -66,10 +68,10 @@ check_angled() {  # file line zone name
   case $zone in
     game | ops)
       if [[ $name =~ $system_headers || $name =~ $library_headers ]]; then
-        fail "$file:$line" "<$name> belongs in the platform layer's backends or systems"
+        fail "$file:$line" "<$name> belongs in the platform layer's backends or hosts"
       fi ;;
     core)
-      [[ $name =~ $system_headers ]] && fail "$file:$line" "<$name> belongs in a backend's or a system's folder" ;;
+      [[ $name =~ $system_headers ]] && fail "$file:$line" "<$name> belongs in a backend's or a host's folder" ;;
   esac
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/raster.h"
+#include "platform/core/draw/raster.h"
 
 namespace pixel_runs_check {
 inline uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 255; }

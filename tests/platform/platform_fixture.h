@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 
 class PlatformTest : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/draw_list.h"
+#include "platform/core/draw/draw_list.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/window.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/scale.h"
+#include "platform/core/draw/scale.h"
 
 TEST(ScaleTest, PictureFitsByWholeMultiplesWithBars) {
   struct Case {

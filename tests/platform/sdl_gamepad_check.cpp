@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/gamepad.h"
 
 namespace {
 constexpr int kZ = 0x2C, kX = 0x2D, kC = 0x2E, kP = 0x19, kUp = 0xC8, kLeft = 0xCB;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/core/decode.h"
-#include "platform/core/mixer.h"
+#include "platform/core/assets/decode.h"
+#include "platform/core/sound/mixer.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "platform_fixture.h"

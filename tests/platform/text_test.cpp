@@ -5,7 +5,7 @@
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "platform/core/text_internal.h"
+#include "platform/core/text/text_internal.h"
 #include "platform_fixture.h"
 
 using TextTest = PlatformTest;

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/controls.h"
 #include "../lib/raster.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"

@@ -49,6 +49,10 @@ bool BackendPrefetches();
 // file at once.
 bool BackendAssetComing(const char* name);
 
+// What a backend asks of the shared code: whether an inactive or minimised
+// window holds the game (with its sound paused) until it is active again.
+bool HoldWhileInactive();
+
 // Audio: the mixer runs inside the backend's audio callback (or on demand
 // in tests); these guard the mixer's state from the game thread.
 int BackendAudioRate();

@@ -1,6 +1,6 @@
-// What the SDL backend needs from the system beneath SDL: one copy of the
+// What the SDL backend needs from the host beneath SDL: one copy of the
 // game at a time, sleeping to a frame deadline, clocks and a seed. One file
-// per system implements it (posix/host_posix.cpp, windows/host_win.cpp).
+// per host implements it (posix/host.cpp, windows/host.cpp).
 #pragma once
 #include <cstdint>
 

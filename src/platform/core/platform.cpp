@@ -6,19 +6,19 @@
 #include <iterator>
 #include <string>
 
-#include "asset_files.h"
+#include "platform/core/assets/asset_files.h"
 #include "backend.h"
-#include "demo_hooks.h"
+#include "platform/core/demo/hooks.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/folders.h"
-#include "draw_list.h"
-#include "images.h"
+#include "platform/core/draw/draw_list.h"
+#include "platform/core/draw/images.h"
 #include "platform/keyboard.h"
-#include "mixer.h"
-#include "prefetch.h"
-#include "raster.h"
-#include "text_internal.h"
+#include "platform/core/sound/mixer.h"
+#include "platform/core/assets/prefetch.h"
+#include "platform/core/draw/raster.h"
+#include "platform/core/text/text_internal.h"
 #include "platform/window.h"
 
 namespace {
@@ -169,6 +169,20 @@ int StopPlatform() {
   started = false;
   return 0;
 }
+
+int ClearBackBuffer() {
+  RecordClear();
+  return 0;
+}
+
+int MakeColour(int red, int green, int blue) {
+  return int(Rgb(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)));
+}
+
+// Timing a demo is held by nothing: it shows nothing and plays no sound,
+// and a window that never gets the focus (started by a script, with no
+// window manager) must not stop it.
+bool HoldWhileInactive() { return !DemoTimed(); }
 
 Tick NowMs() { return started ? DemoClock(BackendMs()) : 0; }
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/glyph_source.h"
+#include "platform/core/text/glyph_source.h"
 
 namespace {
 const char kGlyphFile[] = "glyphs.bin";

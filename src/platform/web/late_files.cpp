@@ -1,4 +1,4 @@
-// The music the page downloads behind the title: web_late_files.js knows
+// The music the page downloads behind the title: late_files.js knows
 // which files are still on their way.
 #include <emscripten.h>
 

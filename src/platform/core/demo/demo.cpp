@@ -1,0 +1,254 @@
+// The demo of this program run: recorded as the game plays, or played in the
+// player's place. Frames are counted at the message pump: what the game
+// reads between two pumps belongs to one frame, and what it reads before the
+// first pump (start-up) to the demo's header.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/backend.h"
+#include "file.h"
+#include "hooks.h"
+#include "platform/demo.h"
+#include "platform/core/file_steps.h"
+#include "platform/core/draw/raster.h"
+
+#ifndef VERMINA_VERSION
+#define VERMINA_VERSION "1.0.0"
+#endif
+
+namespace {
+enum class Mode { kOff, kRecord, kPlay };
+Mode mode = Mode::kOff;
+std::string demo_path;
+std::string (*describe_end)() = nullptr;
+
+// Recording.
+std::FILE* out = nullptr;
+DemoHeader header;
+DemoChunkWriter writer;
+DemoFrame current;
+bool frame_open = false;  // start-up or a frame is being recorded
+bool header_written = false;
+int64_t frames_recorded = 0;
+
+// Playing.
+bool timed = false, quit_at_end = false;
+std::string bytes;
+DemoReading reading;
+DemoCursor cursor;
+DemoFrame playing;
+size_t next_reading = 0, next_save = 0;
+int64_t last_reading = 0;
+int64_t frames_played = 0;
+int64_t pace_base = 0;  // real ms minus recorded ms at the pace kept
+using Clock = std::chrono::steady_clock;
+Clock::time_point timing_start, frame_start;
+double slowest = 0;
+int64_t slowest_frame = 0;
+
+constexpr int kStderrPathMax = 200;
+std::string Shown(const std::string& path) {
+  return path.size() > kStderrPathMax ? "..." + path.substr(path.size() - kStderrPathMax) : path;
+}
+
+void Write(const std::string& data) {
+  if (!out || data.empty()) return;
+  if (std::fwrite(data.data(), 1, data.size(), out) != data.size() || std::fflush(out) != 0) {
+    // The game goes on; only the recording stops, as a full disk would have it.
+    std::fprintf(stderr, "ヴェルミナサーガ: the demo %s could not be written on; it ends at frame %lld\n",
+                 Shown(demo_path).c_str(), (long long)frames_recorded);
+    std::fclose(out);
+    out = nullptr;
+  }
+}
+
+// The frame just played is done: into the header (start-up) or the chunk,
+// and a chunk out to the file each second, so a run that dies keeps all
+// but its last second.
+void CloseRecordedFrame() {
+  if (!frame_open) return;
+  frame_open = false;
+  if (!header_written) {
+    header.start_up = current;
+    Write(EncodeDemoHeader(header, writer.state));
+    header_written = true;
+    return;
+  }
+  AddDemoFrame(writer, current);
+  ++frames_recorded;
+  if (writer.frames >= kDemoChunkFrames) Write(TakeDemoChunk(writer));
+}
+
+void PrintEnd() {
+  const std::string state = describe_end ? describe_end() : std::string();
+  char hash[20];
+  std::snprintf(hash, sizeof hash, "%016llx", (unsigned long long)DemoPixelHash(back_buffer));
+  std::fprintf(stderr, "ヴェルミナサーガ: the demo ended at frame %lld (%s%sscreen %s)%s\n",
+               (long long)frames_played, state.c_str(), state.empty() ? "" : ", ", hash,
+               quit_at_end || timed ? "" : "; close the window to quit");
+  if (!timed) return;
+  const double total = std::chrono::duration<double>(Clock::now() - timing_start).count();
+  std::printf("timedemo %s: %lld frames in %.3f s, %.1f frames per second, slowest frame %.2f ms (frame %lld)\n",
+              Shown(demo_path).c_str(), (long long)frames_played, total,
+              total > 0 ? double(frames_played) / total : 0.0, slowest * 1e3, (long long)slowest_frame);
+  std::fflush(stdout);
+}
+
+// Watching: the frame is not shown before its moment in the recording.
+// After a hold (a minimised window) the pace starts again from now.
+int KeepRecordedPace() {
+  const int64_t target = playing.clock.empty() ? last_reading : playing.clock[0];
+  if (frames_played == 1 || BackendMs() - pace_base > target + 100) pace_base = BackendMs() - target;
+  for (;;) {
+    const int64_t ahead = target - (BackendMs() - pace_base);
+    if (ahead <= 0) return 0;
+    BackendSleepMs(int(std::min<int64_t>(ahead, 10)));
+    if (BackendPump() != 0) return -1;
+  }
+}
+}  // namespace
+
+bool RecordDemo(const char* path, std::string& error) {
+  if (mode != Mode::kOff) return error = "one demo at a time", false;
+  if (KindOfFile(path) == FileKind::kOther) return error = std::string(path) + " is not a plain file", false;
+  out = std::fopen(path, "wb");
+  if (!out) return error = "cannot write the demo " + std::string(path), false;
+  mode = Mode::kRecord;
+  demo_path = path;
+  header = DemoHeader{};
+  header.game_version = VERMINA_VERSION;
+  writer = DemoChunkWriter{};
+  current = DemoFrame{};
+  frame_open = true;
+  header_written = false;
+  frames_recorded = 0;
+  return true;
+}
+
+bool PlayDemo(const char* path, bool timed_play, bool quit, std::string& error) {
+  if (mode != Mode::kOff) return error = "one demo at a time", false;
+  // A pipe or device could hold the game up for ever.
+  if (KindOfFile(path) != FileKind::kRegular) return error = "no demo file " + std::string(path), false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return error = "cannot read the demo " + std::string(path), false;
+  // One byte past the largest demo is enough to refuse a larger file.
+  bytes.assign(kDemoMaxFileBytes + 1, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(size_t(in.gcount()));
+  std::string why;
+  if (!ReadDemo(bytes, reading, why)) return error = "the demo " + std::string(path) + " cannot be played: " + why, false;
+  if (!reading.problem.empty())
+    std::fprintf(stderr, "ヴェルミナサーガ: the demo %s is %s; it plays its first %lld frames\n",
+                 Shown(path).c_str(), reading.problem.c_str(), (long long)reading.frames);
+  mode = Mode::kPlay;
+  demo_path = path;
+  timed = timed_play;
+  quit_at_end = quit;
+  StartDemoCursor(cursor, bytes, reading);
+  playing = reading.header.start_up;
+  next_reading = next_save = 0;
+  last_reading = 0;
+  frames_played = 0;
+  slowest = 0;
+  slowest_frame = 0;
+  return true;
+}
+
+void DescribeDemoEndWith(std::string (*describe)()) { describe_end = describe; }
+
+bool DemoIsPlaying() { return mode == Mode::kPlay; }
+
+int DemoMoneyFile(unsigned char* money, int size) {
+  const int kept = std::clamp(size, 0, 4);
+  std::copy(reading.header.money, reading.header.money + kept, money);
+  return std::min(reading.header.money_bytes, kept);
+}
+
+bool DemoSaveOutcome() { return next_save < playing.saves.size() && playing.saves[next_save++]; }
+
+void NoteMoneyFileRead(const unsigned char* money, int got) {
+  if (mode != Mode::kRecord) return;
+  header.money_bytes = got < 0 ? -1 : std::min(got, 4);
+  for (int i = 0; i < header.money_bytes; ++i) header.money[i] = money[i];
+}
+
+void NoteSaveOutcome(bool saved) {
+  if (mode == Mode::kRecord && frame_open && int(current.saves.size()) < kDemoMaxSaves)
+    current.saves.push_back(saved);
+}
+
+uint64_t DemoSeed(uint64_t seed) {
+  if (mode == Mode::kRecord) header.seed = seed;
+  return mode == Mode::kPlay ? reading.header.seed : seed;
+}
+
+int64_t DemoClock(int64_t real_ms) {
+  if (mode == Mode::kPlay) {
+    if (next_reading < playing.clock.size()) last_reading = playing.clock[next_reading++];
+    return last_reading;
+  }
+  if (mode == Mode::kRecord && frame_open && int(current.clock.size()) < kDemoMaxReadings) {
+    // Never back before the last reading kept, whatever the system clock does.
+    real_ms = std::max(real_ms, current.clock.empty() ? writer.state.last_reading : current.clock.back());
+    current.clock.push_back(real_ms);
+  }
+  return real_ms;
+}
+
+void DemoKeys(signed char snapshot[256]) {
+  if (mode == Mode::kOff) return;
+  unsigned keys = 0;
+  for (int i = 0; i < kDemoKeyCount; ++i)
+    if (snapshot[kDemoKeys[i]] == 1) keys |= 1u << i;
+  if (mode == Mode::kPlay) keys = playing.keys;
+  if (mode == Mode::kRecord) current.keys = keys;
+  // Only the game keys, and only as the demo has them.
+  std::fill(snapshot, snapshot + 256, 0);
+  for (int i = 0; i < kDemoKeyCount; ++i)
+    if (keys & (1u << i)) snapshot[kDemoKeys[i]] = 1;
+}
+
+int DemoPump(int pumped) {
+  if (mode == Mode::kRecord) {
+    CloseRecordedFrame();
+    frame_open = pumped == 0;
+    current = DemoFrame{};
+    return pumped;
+  }
+  if (mode != Mode::kPlay || pumped != 0) return pumped;
+  if (timed) {
+    const Clock::time_point now = Clock::now();
+    if (frames_played == 0) timing_start = now;
+    else if (const double took = std::chrono::duration<double>(now - frame_start).count(); took > slowest)
+      slowest = took, slowest_frame = frames_played;
+    frame_start = now;
+  }
+  if (frames_played >= reading.frames || !NextDemoFrame(cursor, playing)) {
+    PrintEnd();
+    if (quit_at_end || timed) return -1;
+    // The last frame stays on screen until the window is closed.
+    while (BackendPump() == 0) BackendKeepFrame(back_buffer);
+    return -1;
+  }
+  ++frames_played;
+  next_reading = next_save = 0;
+  if (!timed && KeepRecordedPace() != 0) return -1;
+  return 0;
+}
+
+bool DemoTimed() { return mode == Mode::kPlay && timed; }
+
+void DemoStop() {
+  if (mode == Mode::kRecord) {
+    CloseRecordedFrame();
+    Write(TakeDemoChunk(writer));
+    Write(EncodeDemoEnd(frames_recorded));
+    if (out) std::fclose(out);
+    out = nullptr;
+  }
+  mode = Mode::kOff;
+  bytes.clear();
+  reading = DemoReading{};
+}
