@@ -41,7 +41,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.metainfo.xml.in
 
 # The folders (games/, share/games/vermina-saga/) are set in the top-level list.
 install(TARGETS vermina RUNTIME DESTINATION ${VERMINA_INSTALL_BINDIR})
-# The 22 pictures and 14 sounds, found relative to the binary (src/platform/posix/folders_posix.cpp).
+# The 22 pictures and 14 sounds, found relative to the binary (src/platform/posix/folders.cpp).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/gazou ${CMAKE_SOURCE_DIR}/music
         DESTINATION ${VERMINA_INSTALL_DATADIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.desktop

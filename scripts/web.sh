@@ -42,10 +42,10 @@ done
 # The glyphs come from FreeType on this machine, baked once per change.
 mapfile -t glyph_sources < <(sed -n "/^[^#]/s|^|$root/src/|p" "$root/src/game_sources.txt")
 baker=$out/bake_glyphs
-glyph_code=("$root/web/bake_glyphs.cpp" "$root/src/platform/core/glyph_freetype.cpp"
-  "$root/src/platform/posix/font_face_fontconfig.cpp")
-if [ ! -x "$baker" ] || [ -n "$(find "${glyph_code[@]}" "$root/src/platform/core/glyph_source.h" \
-    "$root/src/platform/core/font_face.h" -newer "$baker")" ]; then
+glyph_code=("$root/web/bake_glyphs.cpp" "$root/src/platform/core/text/glyph_freetype.cpp"
+  "$root/src/platform/posix/font_face.cpp")
+if [ ! -x "$baker" ] || [ -n "$(find "${glyph_code[@]}" "$root/src/platform/core/text/glyph_source.h" \
+    "$root/src/platform/core/text/font_face.h" -newer "$baker")" ]; then
   read -ra font_flags <<<"$(pkg-config --cflags --libs freetype2 fontconfig)"
   g++ -O2 -std=c++20 -I"$root/src" "${glyph_code[@]}" "${font_flags[@]}" -o "$baker"
 fi

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/glyph_source.h"
+#include "platform/core/text/glyph_source.h"
 
 namespace {
 void Put(std::string& out, uint32_t v, int bytes) {

@@ -1,5 +1,5 @@
 // The browser's sound mixer on the audio thread (src/platform/web/
-// web_library.js), run in node with the built module as the page runs it:
+// library.js), run in node with the built module as the page runs it:
 // its own instance of the game's module, told each change to the clips as
 // the page's side makes it (see ApplyMirror). A play is heard from the next
 // quantum at its volume and to its end; a stopped loop fades out; music
@@ -20,7 +20,7 @@ function check(ok, what, detail) {
 
 const root = path.join(__dirname, '../..');
 const site = process.argv[2] || path.join(root, 'build-web/site');
-const library = fs.readFileSync(path.join(root, 'src/platform/web/web_library.js'), 'utf8');
+const library = fs.readFileSync(path.join(root, 'src/platform/web/library.js'), 'utf8');
 const code = fs.readFileSync(path.join(site, 'vermina.js'), 'utf8');
 const compiled = new WebAssembly.Module(fs.readFileSync(path.join(site, 'vermina.wasm')));
 const rate = 44100, quantum = 128;

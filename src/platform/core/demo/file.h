@@ -2,7 +2,7 @@
 // outside itself (the random seed, the money file it started with, and per
 // frame every clock reading, the game keys down and the outcome of each
 // save) in a small run-length-coded stream of checked chunks, so a file cut
-// short by a crash still plays to its last whole chunk. docs/demo-format.md
+// short by a crash still plays to its last whole chunk. docs/demo_format.md
 // describes the bytes for other tools.
 #pragma once
 #include <cstddef>
