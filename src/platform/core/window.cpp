@@ -1,5 +1,5 @@
-// The window, frame, clock, random and keyboard operations over whichever
-// backend is linked in.
+// The window and frame operations (platform/window.h) over whichever
+// backend is linked in: start-up, the message pump, presenting, stopping.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -8,13 +8,12 @@
 
 #include "platform/core/assets/asset_files.h"
 #include "backend.h"
+#include "started.h"
 #include "platform/core/demo/hooks.h"
-#include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/folders.h"
 #include "platform/core/draw/draw_list.h"
 #include "platform/core/draw/images.h"
-#include "platform/keyboard.h"
 #include "platform/core/sound/mixer.h"
 #include "platform/core/assets/prefetch.h"
 #include "platform/core/draw/raster.h"
@@ -25,15 +24,7 @@ namespace {
 WindowRequest request;
 std::string title;
 bool started = false;
-uint64_t random_state = 0;
 
-// splitmix64: small, fast and uniform over its 64-bit outputs.
-uint32_t NextRandom() {
-  uint64_t z = (random_state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return uint32_t((z ^ (z >> 31)) >> 32);
-}
 // Lines of at most about 64 characters, broken at spaces: a message box
 // does not wrap its text.
 std::string Wrapped(const std::string& text) {
@@ -121,7 +112,7 @@ int StartPlatform() {
     StopPrefetch();
     return -1;
   }
-  random_state = DemoSeed(BackendSeed());
+  SeedRandom(DemoSeed(BackendSeed()));
   ResetAssetReport();
   // The back buffer's memory is first written here rather than by the
   // first frame's clear: the first touch of each page costs the system a
@@ -184,16 +175,4 @@ int MakeColour(int red, int green, int blue) {
 // window manager) must not stop it.
 bool HoldWhileInactive() { return !DemoTimed(); }
 
-Tick NowMs() { return started ? DemoClock(BackendMs()) : 0; }
-
-int RandomInt(int max) {
-  if (max < 0) return 0;
-  return int((uint64_t(NextRandom()) * (uint64_t(max) + 1)) >> 32);
-}
-
-int ReadKeyboard(signed char snapshot[256]) {
-  for (int k = 0; k < 256; ++k) snapshot[k] = 0;
-  if (started) BackendReadKeys(snapshot);
-  DemoKeys(snapshot);
-  return 0;
-}
+bool PlatformStarted() { return started; }
