@@ -183,11 +183,11 @@ press() {
 bytes_of() { od -An -tx1 "$1" | xargs; }
 
 # Screenshots into $WORK/$1.png until region $2 holds more than $4 pixels
-# of colour $3: a screen still on its way (a slow machine, wine) is waited
-# for, up to 10 s; then fails saying $5.
+# of colour $3: a screen still on its way (a slow or busy machine, wine) is
+# waited for, up to 60 s; then fails saying $5.
 wait_shown() {
   local deadline
-  deadline=$(after_s 10)
+  deadline=$(after_s 60)
   shoot "$WORK/$1.png"
   until [ "$(count_colour "$WORK/$1.png" "$2" "$3")" -gt "$4" ]; do
     before "$deadline" || fail "$5"
@@ -206,7 +206,7 @@ save_from_title() {
   wait_shown menu 700x30+20+560 '#FFFFFF' 100 "no menu hints after Z"
   press c
   sleep 0.3
-  deadline=$(after_s 10)
+  deadline=$(after_s 60)
   until [ "$(bytes_of "$money" 2>/dev/null)" = "32 0d 02 00" ]; do
     before "$deadline" || fail "saved $(bytes_of "$money" 2>&1)"
     sleep 0.05
