@@ -12,7 +12,7 @@ jobs=$(nproc)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vermina-win64
 mkdir -p "$cache"
 
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
+toolchain=$root/cmake/windows_toolchain.cmake
 recipe=6  # raise when the way the libraries are built changes
 
 cmake_library() {
