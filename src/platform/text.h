@@ -6,6 +6,9 @@
 int SetTextSize(int size);
 // Top-left corner of the first character at (x, y). edge_colour is unused.
 int DrawLabel(int x, int y, const char* text, int colour, int edge_colour);
+// How far the pen moves over the text at the size in force: its width in
+// pixels, half a cell for each half-width character and a cell for the rest.
+int LabelWidth(const char* text);
 // printf-style formatting, then drawn as DrawLabel draws.
 int DrawLabelF(int x, int y, int colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

@@ -3,6 +3,7 @@
 
 #include "platform/demo.h"
 #include "platform/folders.h"
+#include "platform/language.h"
 #include "platform/window.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
@@ -26,6 +27,13 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  // A language the player named and cannot have ends here; one the
+  // system asks for falls back to the game's own Japanese.
+  if (!ChooseLanguage(options.language.c_str(), error)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: %s; %s\n", error.c_str(),
+                 options.language.empty() ? "showing the game in Japanese" : "try --lang ja");
+    if (!options.language.empty()) return 2;
   }
   // Demo files are named from the folder the player started the game in.
   if (!options.record.empty() && !RecordDemo(options.record.c_str(), error)) {

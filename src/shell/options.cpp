@@ -3,7 +3,10 @@
 #include <cstring>
 
 const char kUsage[] =
-    "usage: vermina [--fullscreen] [--scale N] [--record FILE | --play FILE [--quit-at-end] | --timedemo FILE]\n"
+    "usage: vermina [--lang ja|en] [--fullscreen] [--scale N]\n"
+    "               [--record FILE | --play FILE [--quit-at-end] | --timedemo FILE]\n"
+    "  --lang ja|en      the game's language: ja (Japanese) or en (English); by default\n"
+    "                    the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
     "  --fullscreen      start in full screen (F11 or Alt+Enter switch at any time)\n"
     "  --scale N         a window N times as large as 800 x 600 (1 to 16)\n"
     "  --record FILE     play, and record the run as a demo in FILE\n"
@@ -22,6 +25,17 @@ bool ReadScale(const char* text, int& scale) {
   if (n < 1 || n > 16) return false;
   scale = n;
   return true;
+}
+
+// The languages the game ships, and the pseudo-language that shows where a
+// longer one would not fit.
+bool ReadLanguage(const char* text, std::string& language) {
+  for (const char* known : {"ja", "en", "pseudo"})
+    if (std::strcmp(text, known) == 0) {
+      language = known;
+      return true;
+    }
+  return false;
 }
 
 std::string LowerCase(std::string s) {
@@ -49,6 +63,12 @@ bool ReadOptions(int argc, const char* const* argv, PlayerOptions& options, std:
       const char* value = arg == "--scale" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 8;
       if (!ReadScale(value, options.scale)) {
         error = "--scale wants a whole number from 1 to 16";
+        return false;
+      }
+    } else if (arg == "--lang" || arg.rfind("--lang=", 0) == 0) {
+      const char* value = arg == "--lang" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 7;
+      if (!value || !ReadLanguage(value, options.language)) {
+        error = "--lang wants ja or en";
         return false;
       }
     } else if (arg == "--quit-at-end") {

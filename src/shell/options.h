@@ -10,6 +10,7 @@ struct PlayerOptions {
   std::string play;          // --play FILE: watch a demo
   std::string timedemo;      // --timedemo FILE: play a demo as fast as possible, timed
   bool quit_at_end = false;  // --quit-at-end: a watched demo ends the game at its end
+  std::string language;      // --lang CODE: ja, en or pseudo instead of the system's language
 };
 
 extern const char kUsage[];

@@ -106,6 +106,13 @@ int GlyphAscent(int size) {
   return it->second.ascent;
 }
 
+bool HasGlyph(char32_t code) {
+  if (!OpenGlyphSource()) return false;
+  for (const auto& size : sizes)
+    if (size.second.glyphs.count(code)) return true;
+  return false;
+}
+
 bool RasteriseGlyph(int size, char32_t code, GlyphBitmap& out) {
   auto s = sizes.find(size);
   if (s == sizes.end()) return false;

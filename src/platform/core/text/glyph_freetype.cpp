@@ -36,6 +36,8 @@ int GlyphAscent(int size) {
   return asc + desc > 0 ? int(size * asc / (asc + desc) + 0.5) : size;
 }
 
+bool HasGlyph(char32_t code) { return OpenGlyphSource() && FT_Get_Char_Index(face, code) != 0; }
+
 bool RasteriseGlyph(int size, char32_t code, GlyphBitmap& out) {
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
   if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;

@@ -16,5 +16,7 @@ struct GlyphBitmap {
 bool OpenGlyphSource();
 // Pixels from the top of a line of the given height down to the baseline.
 int GlyphAscent(int size);
+// Whether the face has a glyph of its own for code (not its stand-in box).
+bool HasGlyph(char32_t code);
 // The glyph of code at the size; false when the face has none.
 bool RasteriseGlyph(int size, char32_t code, GlyphBitmap& out);

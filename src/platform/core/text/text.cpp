@@ -39,6 +39,7 @@ bool font_tried = false;
 int text_size = 16;
 std::map<int, SizedFont> fonts;
 int glyphs_made = 0;
+LabelWatcher label_watcher = nullptr;
 
 SizedFont& FontFor(int size) {
   auto it = fonts.find(size);
@@ -139,8 +140,24 @@ int SetTextSize(int size) {
 
 int DrawLabel(int x, int y, const char* text, int colour, int /*edge_colour*/) {
   if (!text || !*text) return 0;
+  if (label_watcher) label_watcher(x, y, text, text_size);
   RecordLabel(x, y, text, uint32_t(colour) & 0xFFFFFFu, text_size);
   return 0;
+}
+
+int LabelWidth(const char* text) { return text ? TextAdvance(text) : 0; }
+
+void WatchLabels(LabelWatcher watcher) { label_watcher = watcher; }
+
+std::string MissingGlyphs(const char* text) {
+  std::string missing;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s) {
+    const unsigned char* start = s;
+    const char32_t code = NextCodePoint(s);
+    if (code != U' ' && !HasGlyph(code)) missing.append(reinterpret_cast<const char*>(start), size_t(s - start));
+  }
+  return missing;
 }
 
 void RasterLabel(int x, int y, const char* text, size_t length, uint32_t ink, int size) {

@@ -1,5 +1,6 @@
 // Text helpers for the rest of the platform layer and its tests.
 #pragma once
+#include <string>
 
 // Width in pixels that DrawLabel's pen advances over the text at the size in force.
 int TextAdvance(const char* text);
@@ -12,3 +13,8 @@ void ReleaseFonts();
 int CurrentTextSize();
 // Glyphs rasterised since the program started (each size and character once).
 int GlyphsMade();
+// The characters of the text the face has no glyph for (as UTF-8), or "".
+std::string MissingGlyphs(const char* text);
+// Tests see every label as it is drawn, with the size in force (null: none).
+using LabelWatcher = void (*)(int x, int y, const char* text, int size);
+void WatchLabels(LabelWatcher watcher);
