@@ -24,6 +24,6 @@ if [ "${1:-}" = --check ]; then
   exit 0
 fi
 cp "$fresh" "$pot"
-for code in $(grep -v '^#' po/LINGUAS); do
-  msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$code.po" "$pot"
+grep -v '^#' po/LINGUAS | while read -r code; do
+  [ -n "$code" ] && msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$code.po" "$pot"
 done
