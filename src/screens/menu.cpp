@@ -45,8 +45,7 @@ void Indent(int selected) {
 }
 
 // The keys along the bottom, and the save notice after them. In another
-// language each follows the one before it at the gap the Japanese leaves
-// between its first two.
+// language each follows the one before it a fixed gap after its end.
 constexpr int kHintY = 565;
 constexpr int kHintGap = 40;
 struct Hint {

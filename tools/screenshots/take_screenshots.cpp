@@ -66,6 +66,17 @@ void Shoot(const char* name) {
   }
 }
 
+// From the menu into the shop, and two units of attack power bought.
+void BuyTwoInTheShop() {
+  Tap(kKeyDown);
+  Tap(kKeyZ);
+  Frames(2);
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  Frames(2);
+  Expect(shop_on, "the shop");
+}
+
 // The README's run: title, shop, battle, pause and ending.
 void ShootReadme() {
   // The title's prologue: the hero and his troop facing the slime.
@@ -74,13 +85,7 @@ void ShootReadme() {
 
   // The shop, two units of attack power bought.
   Tap(kKeyZ);
-  Tap(kKeyDown);
-  Tap(kKeyZ);
-  Frames(2);
-  Tap(kKeyZ);
-  Tap(kKeyZ);
-  Frames(2);
-  Expect(shop_on, "the shop");
+  BuyTwoInTheShop();
   Shoot("shop.png");
   Tap(kKeyX);
 
@@ -133,13 +138,7 @@ void ShootEvery() {
   Frames(1);
   Shoot("menu_saved.png");
 
-  Tap(kKeyDown);
-  Tap(kKeyZ);
-  Frames(2);
-  Tap(kKeyZ);
-  Tap(kKeyZ);
-  Frames(2);
-  Expect(shop_on, "the shop");
+  BuyTwoInTheShop();
   Shoot("shop_bought.png");
   for (int i = 0; i < 3; ++i) Tap(kKeyDown);
   Frames(20, {kKeyRight});
