@@ -1,6 +1,7 @@
 // The game in English: every screen shows the catalogue's English and no
 // Japanese, headings stay centred where the Japanese ones stand, and
 // start-up prepares every glyph the English screens draw.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ struct Screen {
   std::vector<std::string> shown;
   bool broke = false;  // a money file of 0 yen
 };
+
+// Names the screen in test listings.
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
 class EnglishScreenTest : public EnglishTest, public ::testing::WithParamInterface<Screen> {};
 

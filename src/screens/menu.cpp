@@ -1,5 +1,7 @@
 // The main menu: the hub between battles. Up and Down move the highlight,
 // Z acts on the selected entry, C saves the money.
+#include <algorithm>
+
 #include "platform/draw.h"
 #include "platform/language.h"
 #include "platform/sound.h"
@@ -61,10 +63,23 @@ const Hint kHints[] = {
 };
 constexpr int kNoticeHint = 3;  // the notice's place follows the hints
 
+const char* const kNotices[] = {
+    // TRANSLATORS: after the last key hint at the bottom of the main menu.
+    N_("セーブができました"),
+    N_("セーブに失敗しました"),
+};
+constexpr int kHintsRight = 780;
+
+// The gap closes up when the hints and the longer notice would not fit
+// the line otherwise, so the hints stand still when a notice appears.
 int HintX(int index) {
   if (JapaneseChosen()) return index < kNoticeHint ? kHints[index].x : 550;
+  int room = kHintsRight - kHints[0].x;
+  for (const Hint& h : kHints) room -= LabelWidth(Tr(h.text));
+  room -= std::max(LabelWidth(Tr(kNotices[0])), LabelWidth(Tr(kNotices[1])));
+  const int gap = std::clamp(room / kNoticeHint, 10, kHintGap);
   int x = kHints[0].x;
-  for (int k = 0; k < index; ++k) x += LabelWidth(Tr(kHints[k].text)) + kHintGap;
+  for (int k = 0; k < index; ++k) x += LabelWidth(Tr(kHints[k].text)) + gap;
   return x;
 }
 
@@ -135,9 +150,8 @@ void MenuScene() {
 
   DrawKeyHints();
   if (KeyPressed(kKeyC)) Save();
-  // TRANSLATORS: after the last key hint at the bottom of the main menu.
-  if (save_notice == kNoticeSaved) DrawHint(kNoticeHint, N_("セーブができました"));
-  if (save_notice == kNoticeFailed) DrawHint(kNoticeHint, N_("セーブに失敗しました"));
+  if (save_notice == kNoticeSaved) DrawHint(kNoticeHint, kNotices[0]);
+  if (save_notice == kNoticeFailed) DrawHint(kNoticeHint, kNotices[1]);
 
   MoveCursor();
   for (const MenuEntry& e : menu_entries) DrawLabelF(e.x, e.y, colour_white, "%s", Tr(e.text));

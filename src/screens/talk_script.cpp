@@ -13,7 +13,7 @@
 namespace {
 // The inside of the conversation box, and the room kept between a
 // speaker's name and the words.
-constexpr int kBoxLeft = 30, kBoxRight = 780, kBoxTop = 384, kBoxBottom = 592;
+constexpr int kBoxLeft = 30, kBoxRight = 780, kBoxTop = 388, kBoxBottom = 590;
 constexpr int kGap = 10;
 constexpr int kPitch = 25;
 constexpr int kLineHeight = 20;  // the normal text size
