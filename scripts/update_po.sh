@@ -11,10 +11,12 @@ fresh=$(mktemp)
 trap 'rm -f "$fresh"' EXIT
 grep -v '^#' po/POTFILES | grep . >"$fresh.list"
 trap 'rm -f "$fresh" "$fresh.list"' EXIT
-# Sorted by file and without dates, so the template changes only when a
-# text does.
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --add-comments=TRANSLATORS: \
-  --sort-by-file --omit-header --package-name=vermina-saga -f "$fresh.list" -o "$fresh"
+# Sorted by file and without a date, so the template changes only when a
+# text does. The header stays: it names the sources' UTF-8, without which
+# gettext refuses the Japanese. Tr translates a text where it is drawn, N_
+# marks one in a table.
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=N_ --add-comments=TRANSLATORS: \
+  --sort-by-file --package-name=vermina-saga -f "$fresh.list" -o - | grep -v '^"POT-Creation-Date: ' >"$fresh"
 if [ "${1:-}" = --check ]; then
   if ! cmp -s "$fresh" "$pot"; then
     echo "$pot is out of date: run scripts/update_po.sh" >&2
@@ -24,6 +26,6 @@ if [ "${1:-}" = --check ]; then
   exit 0
 fi
 cp "$fresh" "$pot"
-grep -v '^#' po/LINGUAS | while read -r code; do
-  [ -n "$code" ] && msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$code.po" "$pot"
+grep -v '^#' po/LINGUAS | grep . | while read -r code; do
+  msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$code.po" "$pot"
 done

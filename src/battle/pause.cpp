@@ -1,9 +1,11 @@
 // The pause overlay: the field frozen under a translucent panel with three
 // choices. Nothing of play moves while it is open.
+#include <algorithm>
 #include <numbers>
 
 #include "battle/battle.h"
 #include "platform/draw.h"
+#include "platform/language.h"
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "shell/assets.h"
@@ -11,6 +13,7 @@
 #include "shell/keys.h"
 #include "shell/scenes.h"
 #include "shell/state.h"
+#include "shell/text_layout.h"
 #include "shell/ticks.h"
 
 namespace {
@@ -32,18 +35,30 @@ void Resume() {
   spawn_time += paused;
 }
 
+// TRANSLATORS: the pause panel's three choices, in a column about 18
+// characters wide with the arrow before it.
+const char* const kChoices[] = {N_("メニューに戻る"), N_("ショップ"), N_("ゲームに戻る")};
+
+// The choices' left edge: where the Japanese stands, or further left when a
+// choice would pass the panel's right edge (the arrow moves with it).
+int ChoicesX() {
+  int widest = 0;
+  for (const char* choice : kChoices) widest = std::max(widest, LabelWidth(Tr(choice)));
+  return KeptInside(330, widest, 300, 515);
+}
+
 void DrawPanel() {
   SetBlend(kBlendAlpha, 200);
   DrawSprite(272, 108, image_pause_back, 1);
   SetBlend(kBlendNone, 0);
   DrawSprite(272, 108, image_pause_frame, 1);
   SetBlend(kBlendAlpha, 200);
-  DrawLabel(370, 125, "ポーズ", colour_white, 0);
-  DrawLabel(330, 205, "メニューに戻る", colour_white, 0);
-  DrawLabel(330, 285, "ショップ", colour_white, 0);
-  DrawLabel(330, 365, "ゲームに戻る", colour_white, 0);
+  // TRANSLATORS: the heading of the pause panel, centred on it.
+  DrawCentredLabel(370, 125, N_("ポーズ"), colour_white);
+  const int x = ChoicesX();
+  for (int k = 0; k < 3; ++k) DrawLabel(x, 205 + 80 * k, Tr(kChoices[k]), colour_white, 0);
   // The arrow, turned to point right, 25 pixels left of the chosen text.
-  DrawSpriteRotated(305, 213 + 80 * pause_cursor, 1.5, 3 * std::numbers::pi / 2, image_arrow, 1, 0);
+  DrawSpriteRotated(x - 25, 213 + 80 * pause_cursor, 1.5, 3 * std::numbers::pi / 2, image_arrow, 1, 0);
   SetBlend(kBlendNone, 0);
 }
 }  // namespace

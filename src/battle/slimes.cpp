@@ -4,6 +4,7 @@
 #include "battle/battle.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "platform/language.h"
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "shell/assets.h"
@@ -52,7 +53,8 @@ bool InAttackZone(const Slime& s) {
 
 void DrawSlime(const Slime& slime) {
   DrawSprite(int(slime.x), int(slime.y), slime_cells[30 + slime.cell], 1);
-  DrawLabelF(int(slime.x), int(slime.y - 18), colour_white, "HP:%d ", int(slime.hp));
+  // TRANSLATORS: a slime's hit points, above it; keep it short.
+  DrawLabelF(int(slime.x), int(slime.y - 18), colour_white, Tr("HP:%d "), int(slime.hp));
 }
 
 void RunLevelTimer() {

@@ -21,3 +21,7 @@ bool JapaneseChosen();
 // chosen or the catalogue has no translation for it. The result lives for
 // the run. A printf format stays a format with the same conversions.
 const char* Tr(const char* japanese) __attribute__((format_arg(1)));
+// Every translation of the language in force, one after another: the
+// characters the game may draw in it, for preparing their glyphs. Empty
+// when Japanese is chosen.
+std::string TranslatedTexts();

@@ -9,6 +9,7 @@
 #include "shell/keys.h"
 #include "shell/scenes.h"
 #include "shell/state.h"
+#include "shell/text_layout.h"
 
 namespace {
 constexpr int kLastStep = 14;
@@ -21,38 +22,38 @@ int Row(int i) { return TalkRowY(i); }
 // Three screens of lines (steps 2-7, 8-12 and 13 at once) between a line
 // of congratulations and a line of thanks.
 const TalkLine kEnding[] = {
-    {1, 1, 250, 470, "姫&勇者：ゲームクリアおめでとう！"},
+    {1, 1, 250, 470, N_("姫&勇者：ゲームクリアおめでとう！")},
 
-    {2, 7, kTalkLabelX, Row(0), "姫："},
-    {2, 7, kTalkLineX, Row(0), "最後まで遊んでくださって、ありがとうございました！"},
-    {3, 7, kTalkLabelX, Row(1), "勇者："},
-    {3, 7, kTalkLineX, Row(1), "それにしても、ものすごい数のスライムだったなぁ。"},
-    {4, 7, kTalkLineX, Row(2), "なぜ急にあんな大群で……一時はもうダメかと思ったよ。"},
-    {5, 7, kTalkLabelX, Row(3), "姫："},
-    {5, 7, kTalkLineX, Row(3), "さ、さあ、なぜでしょうね……おほほほ……"},
-    {6, 7, kTalkLineX, Row(4), "（わたくしが雇ったなんて、口が裂けても言えませんわ）"},
-    {7, 7, kTalkLineX, Row(5), "もう終わったことですし、気にしないでくださいな。"},
+    {2, 7, kTalkLabelX, Row(0), N_("姫：")},
+    {2, 7, kTalkLineX, Row(0), N_("最後まで遊んでくださって、ありがとうございました！")},
+    {3, 7, kTalkLabelX, Row(1), N_("勇者：")},
+    {3, 7, kTalkLineX, Row(1), N_("それにしても、ものすごい数のスライムだったなぁ。")},
+    {4, 7, kTalkLineX, Row(2), N_("なぜ急にあんな大群で……一時はもうダメかと思ったよ。")},
+    {5, 7, kTalkLabelX, Row(3), N_("姫：")},
+    {5, 7, kTalkLineX, Row(3), N_("さ、さあ、なぜでしょうね……おほほほ……")},
+    {6, 7, kTalkLineX, Row(4), N_("（わたくしが雇ったなんて、口が裂けても言えませんわ）")},
+    {7, 7, kTalkLineX, Row(5), N_("もう終わったことですし、気にしないでくださいな。")},
 
-    {8, 12, kTalkLabelX, Row(0), "勇者："},
-    {8, 12, kTalkLineX, Row(0), "そうですね。さすがに疲れたので、少し休みます。"},
-    {9, 12, kTalkLabelX, Row(1), "姫："},
-    {9, 12, kTalkLineX, Row(1), "うふふ、もっと鍛えてもらわないと。わたくしの王子様ですもの。"},
-    {10, 12, kTalkLabelX, Row(2), "勇者："},
-    {10, 12, kTalkLineX, Row(2), "え？　何かおっしゃいましたか？"},
-    {11, 12, kTalkLabelX, Row(3), "姫："},
-    {11, 12, kTalkLineX, Row(3), "いいえ、何でもありませんわ。ゆっくり休んでらして。"},
-    {12, 12, kTalkLabelX, Row(4), "勇者："},
-    {12, 12, kTalkLineX, Row(4), "はい、それでは失礼します。"},
+    {8, 12, kTalkLabelX, Row(0), N_("勇者：")},
+    {8, 12, kTalkLineX, Row(0), N_("そうですね。さすがに疲れたので、少し休みます。")},
+    {9, 12, kTalkLabelX, Row(1), N_("姫：")},
+    {9, 12, kTalkLineX, Row(1), N_("うふふ、もっと鍛えてもらわないと。わたくしの王子様ですもの。")},
+    {10, 12, kTalkLabelX, Row(2), N_("勇者：")},
+    {10, 12, kTalkLineX, Row(2), N_("え？　何かおっしゃいましたか？")},
+    {11, 12, kTalkLabelX, Row(3), N_("姫：")},
+    {11, 12, kTalkLineX, Row(3), N_("いいえ、何でもありませんわ。ゆっくり休んでらして。")},
+    {12, 12, kTalkLabelX, Row(4), N_("勇者：")},
+    {12, 12, kTalkLineX, Row(4), N_("はい、それでは失礼します。")},
 
-    {13, 13, kTalkLabelX, Row(0), "姫："},
-    {13, 13, kTalkLineX, Row(0), "画面の前のあなたも、遊んでくれてありがとう！"},
-    {13, 13, kTalkLineX, Row(1), "このゲームは、これからもっと強化していく予定ですわ。"},
-    {13, 13, kTalkLineX, Row(2), "ほしい機能やご感想があれば、ぜひお聞かせくださいね。"},
-    {13, 13, kTalkLineX, Row(3), "お便りは、このゲームの作成者までどうぞ。"},
-    {13, 13, kTalkLineX, Row(4), "……これは、最後まで遊んでくれた方だけへの内緒話です。"},
-    {13, 13, kTalkLineX, Row(5), "それと、このゲームに使う画像素材も募集中ですわ！"},
+    {13, 13, kTalkLabelX, Row(0), N_("姫：")},
+    {13, 13, kTalkLineX, Row(0), N_("画面の前のあなたも、遊んでくれてありがとう！")},
+    {13, 13, kTalkLineX, Row(1), N_("このゲームは、これからもっと強化していく予定ですわ。")},
+    {13, 13, kTalkLineX, Row(2), N_("ほしい機能やご感想があれば、ぜひお聞かせくださいね。")},
+    {13, 13, kTalkLineX, Row(3), N_("お便りは、このゲームの作成者までどうぞ。")},
+    {13, 13, kTalkLineX, Row(4), N_("……これは、最後まで遊んでくれた方だけへの内緒話です。")},
+    {13, 13, kTalkLineX, Row(5), N_("それと、このゲームに使う画像素材も募集中ですわ！")},
 
-    {14, 14, 200, 470, "このゲームを遊んでいただき、本当にありがとうございました！"},
+    {14, 14, 200, 470, N_("このゲームを遊んでいただき、本当にありがとうございました！")},
 };
 
 void StepMusic() {
@@ -87,7 +88,7 @@ void GameClearScene() {
   DrawHeroFigure();
   DrawBattleHud();
   SetTextSize(60);
-  DrawLabel(200, 210, "ゲームクリア", colour_blue, 0);
+  DrawCentredLabel(200, 210, N_("ゲームクリア"), colour_blue);
   SetTextSize(20);
   DrawConversationBox();
   StepMusic();

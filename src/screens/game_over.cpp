@@ -6,6 +6,7 @@
 #include "shell/keys.h"
 #include "shell/scenes.h"
 #include "shell/state.h"
+#include "shell/text_layout.h"
 
 void EnterGameOver() {
   StopClip(sound_battle);
@@ -15,9 +16,9 @@ void EnterGameOver() {
 
 void GameOverScene() {
   SetTextSize(60);
-  DrawLabel(200, 240, "ゲームオーバー", colour_red, 0);
+  DrawCentredLabel(200, 240, N_("ゲームオーバー"), colour_red);
   SetTextSize(20);
-  DrawLabel(280, 480, "Zキーでメニューへ", colour_white, 0);
+  DrawCentredLabel(280, 480, N_("Zキーでメニューへ"), colour_white);
   if (KeyPressed(kKeyZ)) {
     StopClip(sound_game_over);
     EnterMenu();

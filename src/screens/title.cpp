@@ -10,6 +10,7 @@
 #include "shell/keys.h"
 #include "shell/scenes.h"
 #include "shell/state.h"
+#include "shell/text_layout.h"
 #include "shell/ticks.h"
 
 namespace {
@@ -163,11 +164,15 @@ void RunSwingAndEffect() {
 
 void DrawTexts() {
   SetTextSize(60);
-  DrawLabel(110, 90, "ヴェルミナ", colour_white, 0);
-  DrawLabel(330, 170, "サーガ", colour_white, 0);
+  // TRANSLATORS: the title, in two staggered lines at 60 pixels; each half
+  // is centred where the Japanese half stands.
+  DrawCentredLabel(110, 90, N_("ヴェルミナ"), colour_white);
+  // TRANSLATORS: the second half of the title, below and right of the first.
+  DrawCentredLabel(330, 170, N_("サーガ"), colour_white);
   SetTextSize(20);
-  DrawLabel(310, 290, "Zキーでメニューへ", colour_white, 0);
-  DrawLabel(260, 390, "×ボタンクリックでゲーム終了", colour_white, 0);
+  DrawCentredLabel(310, 290, N_("Zキーでメニューへ"), colour_white);
+  // TRANSLATORS: the window's close button (×) is the only way to quit.
+  DrawCentredLabel(260, 390, N_("×ボタンクリックでゲーム終了"), colour_white);
 }
 }  // namespace
 

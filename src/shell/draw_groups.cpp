@@ -3,9 +3,11 @@
 #include <numbers>
 
 #include "platform/draw.h"
+#include "platform/language.h"
 #include "platform/text.h"
 #include "shell/assets.h"
 #include "shell/state.h"
+#include "shell/text_layout.h"
 
 void DrawFieldBackground() {
   DrawSprite(0, 0, image_grass, 1);
@@ -33,9 +35,12 @@ void DrawHeroFigure() {
 }
 
 void DrawBattleHud() {
-  DrawLabelF(440, 10, colour_white, "所持金 %d 円", money);
-  DrawLabelF(250, 10, colour_white, "レベル %d ", level);
-  DrawLabelF(80, 10, colour_white, "ライフ %d ", life_left);
+  // TRANSLATORS: the money the player holds (yen), top right of the
+  // battle and top left of the shop; room for about 30 characters.
+  DrawLabelF(440, 10, colour_white, Tr("所持金 %d 円"), money);
+  DrawLabelF(250, 10, colour_white, Tr("レベル %d "), level);
+  // TRANSLATORS: the lives left in this run, top left of the battle.
+  DrawLabelF(80, 10, colour_white, Tr("ライフ %d "), life_left);
 }
 
 void DrawConversationBox() {
@@ -43,5 +48,8 @@ void DrawConversationBox() {
   DrawSprite(0, 376, image_talk_back, 1);
   SetBlend(kBlendNone, 0);
   DrawSprite(0, 376, image_talk_frame, 1);
-  DrawLabelF(660, 560, colour_white, "Zキーで次へ");
+  // TRANSLATORS: bottom right of the conversation box: Z shows the next line.
+  DrawLabelF(ConversationHintX(), kConversationHintY, colour_white, "%s", Tr("Zキーで次へ"));
 }
+
+int ConversationHintX() { return RightAlignedX(660, "Zキーで次へ", Tr("Zキーで次へ")); }

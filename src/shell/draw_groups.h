@@ -16,6 +16,11 @@ void DrawBattleHud();
 // lines of a conversation are drawn after it.
 void DrawConversationBox();
 
+// Where the "next" hint stands in the conversation box: right-aligned with
+// the Japanese hint's end.
+int ConversationHintX();
+constexpr int kConversationHintY = 560;
+
 // The ordinary conversation layout: labels at x 30, words at x 90, rows 25
 // pixels apart from y 400.
 constexpr int kTalkLabelX = 30;

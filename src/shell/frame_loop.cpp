@@ -1,6 +1,7 @@
 #include "frame_loop.h"
 
 #include "platform/draw.h"
+#include "platform/language.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "save/money_file.h"
@@ -37,7 +38,8 @@ int StartUp() {
 
   RequestScreenMode(800, 600, 16, 60);
   UseWindowedMode(1);
-  SetWindowTitle("ヴェルミナサーガ");
+  // TRANSLATORS: the window's caption: the game's name.
+  SetWindowTitle(Tr("ヴェルミナサーガ"));
   if (StartPlatform() == -1) return -1;
   if (TargetBackBuffer(-2) != 0) return -1;
 

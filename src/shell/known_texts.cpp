@@ -1,5 +1,8 @@
 #include "known_texts.h"
 
+#include <string>
+
+#include "platform/language.h"
 #include "platform/text.h"
 
 namespace {
@@ -18,7 +21,16 @@ const char* const kNormalSize =
 
 void PrepareKnownTexts() {
   PrepareText(20, kNormalSize);
-  // The large headings.
+  // The large headings; in another language their Japanese is measured too,
+  // to centre the translation where it stood.
   PrepareText(60, "ヴェルミナサーガゲームオーバークリア");
   PrepareText(50, "ヘルプ");
+  if (!JapaneseChosen()) {
+    // Every translation at the normal size and at the smaller ones a long
+    // conversation may take, and the large headings in the chosen language.
+    const std::string translations = TranslatedTexts();
+    for (int size : {20, 18, 16}) PrepareText(size, translations.c_str());
+    for (const char* heading : {"ヴェルミナ", "サーガ", "ゲームオーバー", "ゲームクリア"}) PrepareText(60, Tr(heading));
+    PrepareText(50, Tr("ヘルプ"));
+  }
 }

@@ -126,6 +126,16 @@ TEST_F(LanguageTest, JapaneseIsTheTextItselfAndOthersComeFromTheCatalogue) {
   EXPECT_EQ(Tr(nullptr), nullptr);
 }
 
+// What start-up prepares the glyphs of: every translation, none in Japanese.
+TEST_F(LanguageTest, TranslatedTextsHoldEveryTranslationOfTheChoice) {
+  std::string why;
+  ASSERT_TRUE(ChooseLanguage("en", why)) << why;
+  const std::string english = TranslatedTexts();
+  for (const char* text : {"Yes", "Level %d", "Attack: %5.1f"}) EXPECT_NE(english.find(text), std::string::npos) << text;
+  ASSERT_TRUE(ChooseLanguage("ja", why));
+  EXPECT_EQ(TranslatedTexts(), "");
+}
+
 TEST_F(LanguageTest, PseudoIsAccentedLongerAndKeepsFormats) {
   std::string why;
   ASSERT_TRUE(ChooseLanguage("pseudo", why)) << why;

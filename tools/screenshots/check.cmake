@@ -1,8 +1,9 @@
 # Takes the screenshots again into WORK and checks that docs/screenshots
 # holds exactly those files, byte for byte (beside the browser page's own).
-#   cmake -DSHOOT=... -DROOT=... -DWORK=... -P check.cmake
+# The English ones (NAME_en.png) are taken from the catalogues in LOCALE.
+#   cmake -DSHOOT=... -DROOT=... -DLOCALE=... -DWORK=... -P check.cmake
 file(REMOVE_RECURSE "${WORK}")
-execute_process(COMMAND "${SHOOT}" "${ROOT}" "${WORK}" RESULT_VARIABLE shot)
+execute_process(COMMAND "${SHOOT}" "${ROOT}" "${WORK}" "${LOCALE}" RESULT_VARIABLE shot)
 if(NOT shot EQUAL 0)
   message(FATAL_ERROR "take_screenshots failed")
 endif()

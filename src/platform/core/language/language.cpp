@@ -132,3 +132,9 @@ const char* Tr(const char* japanese) {
   const auto it = catalogue.find(std::string_view(japanese));
   return it == catalogue.end() ? japanese : it->second.c_str();
 }
+
+std::string TranslatedTexts() {
+  std::string all;
+  for (const auto& entry : catalogue) all += entry.second;
+  return all;
+}
