@@ -11,12 +11,10 @@ fresh=$(mktemp)
 trap 'rm -f "$fresh"' EXIT
 grep -v '^#' po/POTFILES | grep . >"$fresh.list"
 trap 'rm -f "$fresh" "$fresh.list"' EXIT
-# Sorted by file and without its date, so the template changes only when a
-# text does. The header stays: it says the texts are UTF-8, and without it
-# xgettext keeps only the ASCII of each Japanese text.
+# Sorted by file and without dates, so the template changes only when a
+# text does.
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --add-comments=TRANSLATORS: \
-  --sort-by-file --force-po --package-name=vermina-saga -f "$fresh.list" -o "$fresh"
-sed -i '/^"POT-Creation-Date: /d' "$fresh"
+  --sort-by-file --omit-header --package-name=vermina-saga -f "$fresh.list" -o "$fresh"
 if [ "${1:-}" = --check ]; then
   if ! cmp -s "$fresh" "$pot"; then
     echo "$pot is out of date: run scripts/update_po.sh" >&2
