@@ -2,6 +2,7 @@
 // the panel it is written on, clear of the other labels of its frame, in
 // characters the font has. A longer language shows here first where the
 // layout breaks; the pseudo-language stands in for it.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ void Collect(int x, int y, const char* text, int size) {
   frame_labels.push_back({{x, y, x + LabelWidth(text), y + size}, text});
 }
 
-class FitTest : public GameTest, public ::testing::WithParamInterface<const char*> {
+class FitTest : public GameTest, public ::testing::WithParamInterface<std::string> {
  public:
   // What a screen's walk steers with.
   using GameTest::Frame;
@@ -100,7 +101,7 @@ class FitTest : public GameTest, public ::testing::WithParamInterface<const char
     GameTest::SetUp();
     UseCatalogueFolder(GAME_LOCALE);
     std::string why;
-    ASSERT_TRUE(ChooseLanguage(GetParam(), why)) << why;
+    ASSERT_TRUE(ChooseLanguage(GetParam().c_str(), why)) << why;
   }
   void TearDown() override {
     GameTest::TearDown();
@@ -117,7 +118,7 @@ class FitTest : public GameTest, public ::testing::WithParamInterface<const char
   }
 
   void Check(const std::string& moment) {
-    const std::string where = std::string(GetParam()) + ", " + screen + " (" + moment + "): \"";
+    const std::string where = GetParam() + ", " + screen + " (" + moment + "): \"";
     for (size_t i = 0; i < frame_labels.size(); ++i) {
       const Label& label = frame_labels[i];
       const Rect& r = label.extent;
@@ -309,6 +310,20 @@ TEST_P(FitTest, EveryScreenFits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FitTest, ::testing::Values("ja", "en", "pseudo"),
-                         [](const auto& info) { return std::string(info.param); });
+// Japanese, every language the build compiled a catalogue for, and the
+// pseudo-language: a new catalogue is walked as soon as it is built.
+std::vector<std::string> Languages() {
+  std::vector<std::string> codes;
+  std::error_code ec;
+  for (const auto& folder : std::filesystem::directory_iterator(GAME_LOCALE, ec))
+    if (std::filesystem::exists(folder.path() / "LC_MESSAGES" / "vermina-saga.mo"))
+      codes.push_back(folder.path().filename().string());
+  std::sort(codes.begin(), codes.end());
+  codes.insert(codes.begin(), "ja");
+  codes.push_back("pseudo");
+  return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FitTest, ::testing::ValuesIn(Languages()),
+                         [](const auto& info) { return info.param; });
 }  // namespace
