@@ -38,7 +38,8 @@ struct Box {
 constexpr Rect kScreen{0, 0, 800, 600};
 
 Box MenuPlaque(int row) { return {"menu plaque", {22, 110 * row + 10, 778, 110 * row + 100}}; }
-Box ShopRow(int row) { return {"shop row", {10, 60 + 96 * row + 9, 790, 60 + 96 * row + 87}}; }
+// A shop row's words start right of the icon's socket and the stud beside it.
+Box ShopRow(int row) { return {"shop row", {102, 60 + 96 * row + 9, 790, 60 + 96 * row + 87}}; }
 const Box kPage{"page", {14, 14, 786, 586}};
 const Box kTalkBox{"conversation box", {12, 388, 788, 590}};
 // The pause panel's heading sits above the gold rule 62 pixels down.
