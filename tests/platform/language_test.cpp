@@ -9,9 +9,13 @@
 
 #include "platform/core/language/catalogue.h"
 #include "platform/core/language/system_language.h"
+#include "platform/core/text/text_internal.h"
 #include "platform/language.h"
 
 namespace {
+constexpr const char* kEveryLetter =
+    "The quick brown fox jumps over the lazy dog. THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG.";
+
 std::vector<unsigned char> Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -58,7 +62,7 @@ TEST(CatalogueReader, ReadsWhatMsgfmtWritesInBothByteOrders) {
     std::string why;
     ASSERT_TRUE(ReadCatalogue(bytes.data(), bytes.size(), catalogue, why)) << why;
     const Catalogue expected = {{"はい", "Yes"},       {"レベル%d", "Level %d"}, {"攻撃力：%5.1f", "Attack: %5.1f"},
-                                {"スライム", "slime"}, {"menu\x04戻る", "Back"}};
+                                {"スライム", "slime"}, {"menu\x04戻る", "Back"}, {"アルファベット", kEveryLetter}};
     EXPECT_EQ(catalogue, expected);  // no header, no untranslated or fuzzy entry
   }
 }
@@ -145,6 +149,11 @@ TEST_F(LanguageTest, PseudoIsAccentedLongerAndKeepsFormats) {
   EXPECT_NE(attack.find("%5.1f"), std::string::npos);
   EXPECT_EQ(level.front(), '[');
   EXPECT_EQ(level.back(), ']');
+  // Every letter in a mark the game's face draws: a longer language's fit
+  // is judged on the text, not on boxes for missing glyphs.
+  const std::string letters = Tr("アルファベット");
+  EXPECT_NE(letters.find("Ţĥé"), std::string::npos) << letters;
+  EXPECT_EQ(MissingGlyphs(letters.c_str()), "") << letters;
 }
 
 TEST_F(LanguageTest, AnUnknownOrUnsafeLanguageIsRefusedAndJapaneseStays) {

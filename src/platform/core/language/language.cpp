@@ -55,12 +55,13 @@ bool LoadCatalogue(const std::string& code, Catalogue& out, std::string& why) {
   return false;
 }
 
-// Latin letters with marks the game's face has, for the pseudo-language.
+// Latin letters with marks the game's face (IPA Gothic) has, for the
+// pseudo-language; b, f, k, p, q, v, w and x it has only plain.
 const char* Accented(char c) {
-  static const char* const kLower[26] = {"á", "ƀ", "ç", "ď", "é", "ƒ", "ĝ", "ĥ", "í", "ĵ", "ķ", "ĺ", "ḿ",
-                                         "ñ", "ö", "ṕ", "ʠ", "ŕ", "š", "ţ", "ü", "ṽ", "ŵ", "ẋ", "ý", "ž"};
-  static const char* const kUpper[26] = {"Á", "Ḃ", "Ç", "Ď", "É", "Ḟ", "Ĝ", "Ĥ", "Í", "Ĵ", "Ķ", "Ĺ", "Ḿ",
-                                         "Ñ", "Ö", "Ṕ", "Ɋ", "Ŕ", "Š", "Ţ", "Ü", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
+  static const char* const kLower[26] = {"á", "b", "ç", "ď", "é", "f", "ĝ", "ĥ", "í", "ĵ", "k", "ĺ", "ḿ",
+                                         "ñ", "ö", "p", "q", "ŕ", "š", "ţ", "ü", "v", "w", "x", "ý", "ž"};
+  static const char* const kUpper[26] = {"Á", "B", "Ç", "Ď", "É", "F", "Ĝ", "Ĥ", "Í", "Ĵ", "K", "Ĺ", "Ḿ",
+                                         "Ñ", "Ö", "P", "Q", "Ŕ", "Š", "Ţ", "Ü", "V", "W", "X", "Ý", "Ž"};
   if (c >= 'a' && c <= 'z') return kLower[c - 'a'];
   if (c >= 'A' && c <= 'Z') return kUpper[c - 'A'];
   return nullptr;
