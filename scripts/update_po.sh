@@ -9,12 +9,29 @@ cd "$root"
 pot=po/vermina-saga.pot
 fresh=$(mktemp)
 trap 'rm -f "$fresh"' EXIT
-grep -v '^#' po/POTFILES | grep . >"$fresh.list"
-trap 'rm -f "$fresh" "$fresh.list"' EXIT
+trap 'rm -f "$fresh" "$fresh.list" "$fresh.html.po"' EXIT
+# gettext reads no HTML: the page's elements marked data-tr hold their text
+# whole, read here into a PO file of their own that xgettext takes in.
+{
+  printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n'
+  for page in $(grep '\.html$' po/POTFILES || true); do
+    grep -noE '<[a-z]+[^>]* data-tr( [^>]*)?>[^<]+' "$page" |
+      awk -v page="$page" '{
+        line = $0; sub(/:.*/, "", line)
+        text = $0; sub(/^[^>]*>/, "", text)
+        gsub(/\\/, "\\\\", text); gsub(/"/, "\\\"", text)
+        printf "\n#: %s:%s\nmsgid \"%s\"\nmsgstr \"\"\n", page, line, text
+      }'
+  done
+} >"$fresh.html.po"
+{ grep -v '^#' po/POTFILES | grep . | grep -v '\.html$' || true; echo "$fresh.html.po"; } >"$fresh.list"
+# The game's sources mark their texts Tr("…"), the page's scripts tr("…").
 # Sorted by file and without dates, so the template changes only when a
 # text does.
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --add-comments=TRANSLATORS: \
+xgettext --from-code=UTF-8 --keyword= --keyword=Tr --keyword=tr --add-comments=TRANSLATORS: \
   --sort-by-file --omit-header --package-name=vermina-saga -f "$fresh.list" -o "$fresh"
+# The charset the HTML's entries came with is no header of the template's.
+sed -i '1{/^msgid ""$/{N;N;d}}' "$fresh"
 if [ "${1:-}" = --check ]; then
   if ! cmp -s "$fresh" "$pot"; then
     echo "$pot is out of date: run scripts/update_po.sh" >&2
