@@ -473,6 +473,7 @@
     var code = language.value;
     language.value = pageLanguage.code;
     language.blur();
+    ShowControls(false);
     Ask(tr('ゲームを始め直して、%s にしますか？\n' +
            'セーブしていないお金と、いま遊んでいるゲームは失われます。', LanguageName(code)), function () {
       if (!pageLanguage.Choose(code)) {

@@ -833,7 +833,8 @@ function ChangedBuild(site) {
   const late = Object.keys(files).filter((n) => files[n].late).map((n) => path.basename(n));
   execFileSync('cmake', [`-DWEB=${web}`, `-DICONS=${path.join(__dirname, '../../data/icons/hicolor')}`,
                          `-DSITE=${out}`, `-DMUSIC=${path.join(__dirname, '../../music')}`,
-                         `-DLATE=${late.join(',')}`, '-P', path.join(web, 'site.cmake')]);
+                         `-DLATE=${late.join(',')}`, `-DPO=${path.join(__dirname, '../../po')}`,
+                         '-P', path.join(web, 'site.cmake')]);
   return {dir, site: out};
 }
 
@@ -919,10 +920,10 @@ async function LateMusicChecks(browser, site) {
 }
 
 // The page's own texts as shown: every element marked for translation, and
-// the buttons' explanations.
+// the buttons' explanations. (The window's title is the game's: it names
+// its window as natively.)
 const PageTexts = (page) => page.evaluate(() => [
-  document.title,
-  ...Array.from(document.querySelectorAll('[data-tr]'), (e) => e.textContent),
+  ...Array.from(document.querySelectorAll('body [data-tr]'), (e) => e.textContent),
   ...Array.from(document.querySelectorAll('#buttons [title]'), (e) => e.title),
 ]);
 const Japanese = /[\u3040-\u30ff\u4e00-\u9fff]/;
@@ -943,7 +944,7 @@ async function EnglishChecks(browser, url) {
   check(catalogue > 0, 'the game finds its English catalogue where a game folder keeps it', catalogue);
   const shown = await page.evaluate(() => [document.documentElement.lang, document.getElementById('language').value]);
   const texts = await PageTexts(page);
-  check(shown.join() === 'en,en' && texts.includes('Vermina Saga') && texts.includes('Download Money.dat') &&
+  check(shown.join() === 'en,en' && texts.includes('Download Money.dat') &&
         texts.length > 30 && !texts.some((t) => Japanese.test(t)),
         'the page is in English, every text of it', `${shown} ${texts.filter((t) => Japanese.test(t))}`);
   await page.click('#download');
@@ -952,14 +953,17 @@ async function EnglishChecks(browser, url) {
   check(/is not a Money\.dat .*1,000 bytes/.test(await StatusLine(page)), 'a refused file is said in English',
         await StatusLine(page));
 
-  // Japanese chosen on the page: declined first, then taken, and kept.
+  // Japanese chosen on the page (in the controls panel): declined first,
+  // then taken, and kept.
+  await page.click('#help');
   await page.select('#language', 'ja');
-  const question = await page.$eval('#ask', (e) => e.hidden ? '' : e.textContent);
+  const question = await page.$eval('#ask', (e) => e.hidden ? '' : e.querySelector('#ask-text').textContent);
   check(/^Start the game again in 日本語\?/.test(question), 'choosing a language asks first', question);
   await page.click('#ask-no');
   check(await page.$eval('#language', (e) => e.value) === 'en' &&
-        await page.evaluate(() => localStorage.getItem('vermina/language')) === null,
-        'declining keeps the language');
+        await page.evaluate(() => localStorage.getItem('vermina/language')) === null &&
+        await StatusLine(page) === 'Language unchanged', 'declining keeps the language');
+  await page.click('#help');
   await page.select('#language', 'ja');
   await Promise.all([page.waitForNavigation(), page.click('#ask-yes')]);
   await WaitForGame(page);
