@@ -34,6 +34,8 @@ foreach(code ${codes})
   string(REGEX REPLACE "\";\n+" "\"," table "${table}")
   string(REGEX REPLACE "[\n,]+$" "" table "${table}")
   string(STRIP "${table}" table)
+  # No text can end the script element that holds it.
+  string(REPLACE "<" "\\u003c" table "${table}")
   string(APPEND page_texts "\"${code}\":{${table}},")
 endforeach()
 string(REGEX REPLACE ",$" "" page_texts "${page_texts}")
