@@ -41,6 +41,6 @@ if [ "${1:-}" = --check ]; then
   exit 0
 fi
 cp "$fresh" "$pot"
-for code in $(grep -v '^#' po/LINGUAS); do
+grep -v '^#' po/LINGUAS | grep . | while read -r code; do
   msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$code.po" "$pot"
 done
