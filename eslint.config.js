@@ -37,11 +37,15 @@ const workerTemplate = {
 module.exports = [
   { ignores: ['**/node_modules/', 'build*/'] },
   js.configs.recommended,
-  // The page's scripts; the game's module is window.Module.
+  // The page's scripts; the game's module is window.Module, the page's
+  // language and its texts' translation are language.js's.
   {
     files: ['web/*.js'],
     ignores: ['web/sw.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser, Module: 'readonly' } },
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.browser, Module: 'readonly', tr: 'readonly', pageLanguage: 'readonly' },
+    },
   },
   // The service worker that keeps the page for offline play.
   {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's test: builds it (scripts/web.sh --build-only), makes
-# the native reference frames with the headless backend, and plays the page
-# in Debian's headless chromium and firefox-esr through puppeteer-core.
+# the native reference frames with the headless backend, checks the baked
+# glyphs against the catalogues, and plays the page in Debian's headless
+# chromium and firefox-esr through puppeteer-core.
 # Usage: test_web.sh [NATIVE_BUILD_DIR]   (default build/, configured as the
 # dev preset if missing)
 set -euo pipefail
@@ -16,6 +17,8 @@ bash "$root/scripts/web.sh" --build-only
 # The pixel runs' vector code at every strength, under node.
 NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" --target pixel_runs_check -j"$(nproc)" >/dev/null
 node --no-experimental-fetch "$root/build-web/cmake/pixel_runs_check.js"
+# Every character of every catalogue and of the pseudo-language among the baked glyphs.
+node "$root/tests/web/glyph_cover_check.js" "$root/build-web/glyphs.bin" "$root"
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S "$root" --preset dev -B "$native" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target web_reference_frames demo_tool

@@ -8,14 +8,27 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 pot=po/vermina-saga.pot
 fresh=$(mktemp)
-trap 'rm -f "$fresh"' EXIT
-grep -v '^#' po/POTFILES | grep . >"$fresh.list"
-trap 'rm -f "$fresh" "$fresh.list"' EXIT
-# Sorted by file and without a date, so the template changes only when a
-# text does. The header stays: it names the sources' UTF-8, without which
-# gettext refuses the Japanese. Tr translates a text where it is drawn, N_
-# marks one in a table.
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=N_ --add-comments=TRANSLATORS: \
+trap 'rm -f "$fresh" "$fresh.list" "$fresh.html.po"' EXIT
+# gettext reads no HTML: the page's elements marked data-tr hold their text
+# whole, read here into a PO file of their own that xgettext takes in.
+{
+  printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n'
+  for page in $(grep '\.html$' po/POTFILES || true); do
+    grep -noE '<[a-z]+[^>]* data-tr( [^>]*)?>[^<]+' "$page" |
+      awk -v page="$page" '{
+        line = $0; sub(/:.*/, "", line)
+        text = $0; sub(/^[^>]*>/, "", text)
+        gsub(/\\/, "\\\\", text); gsub(/"/, "\\\"", text)
+        printf "\n#: %s:%s\nmsgid \"%s\"\nmsgstr \"\"\n", page, line, text
+      }'
+  done
+} >"$fresh.html.po"
+{ grep -v '^#' po/POTFILES | grep . | grep -v '\.html$' || true; echo "$fresh.html.po"; } >"$fresh.list"
+# The game's sources mark their texts Tr("…") where they are drawn and N_("…")
+# in a table; the page's scripts tr("…"). Sorted by file and without a date,
+# so the template changes only when a text does. The header stays: it names
+# the sources' UTF-8, without which gettext refuses the Japanese.
+xgettext --from-code=UTF-8 --keyword= --keyword=Tr --keyword=N_ --keyword=tr --add-comments=TRANSLATORS: \
   --sort-by-file --package-name=vermina-saga -f "$fresh.list" -o - | grep -v '^"POT-Creation-Date: ' >"$fresh"
 if [ "${1:-}" = --check ]; then
   if ! cmp -s "$fresh" "$pot"; then

@@ -39,8 +39,12 @@ for pair in zlib:zlib libpng1.6:libpng mpg123:mpg123; do
   touch "$deps/$name/.done"
 done
 
-# The glyphs come from FreeType on this machine, baked once per change.
+# The glyphs come from FreeType on this machine, baked once per change: every
+# character of the game's texts, of every catalogue's translations and of the
+# pseudo-language's accented letters.
 mapfile -t glyph_sources < <(sed -n "/^[^#]/s|^|$root/src/|p" "$root/src/game_sources.txt")
+mapfile -t catalogues < <(sed -n "/^[a-zA-Z]/s|.*|$root/po/&.po|p" "$root/po/LINGUAS")
+glyph_sources+=("${catalogues[@]}" "$root/src/platform/core/language/language.cpp")
 baker=$out/bake_glyphs
 glyph_code=("$root/web/bake_glyphs.cpp" "$root/src/platform/core/text/glyph_freetype.cpp"
   "$root/src/platform/posix/font_face.cpp")

@@ -1,9 +1,10 @@
 // Build-time tool for the browser build: renders, with the native glyph
 // source (FreeType over the installed face), every character that the given
-// game sources hold, plus printable ASCII, at every size they pass to
-// SetTextSize (and the start size 16), into the glyphs.bin that
-// glyph_baked.cpp reads.
-//   bake_glyphs OUT.bin SOURCE...
+// game sources hold and every character of the given catalogues'
+// translations (PO files, *.po), plus printable ASCII, at every size the
+// sources pass to SetTextSize (and the start size 16), into the glyphs.bin
+// that glyph_baked.cpp reads.
+//   bake_glyphs OUT.bin SOURCE|CATALOGUE...
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -30,11 +31,29 @@ void CollectCodePoints(const std::string& text, std::set<char32_t>& codes) {
     i += size_t(more) + 1;
   }
 }
+
+// A PO file's translations: each msgstr with the quoted lines that go on
+// with it (its source texts are the game's own, already read).
+std::string Translations(const std::string& po) {
+  std::string out;
+  std::istringstream lines(po);
+  bool in_msgstr = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("msgstr", 0) == 0) in_msgstr = true;
+    else if (line.empty() || line[0] != '"') in_msgstr = false;
+    if (in_msgstr) out += line + '\n';
+  }
+  return out;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: bake_glyphs OUT.bin SOURCE...\n");
+    std::fprintf(stderr, "usage: bake_glyphs OUT.bin SOURCE|CATALOGUE...\n");
     return 2;
   }
   std::set<char32_t> codes = {0xFFFD};
@@ -50,6 +69,10 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << file.rdbuf();
     const std::string s = text.str();
+    if (EndsWith(argv[i], ".po")) {
+      CollectCodePoints(Translations(s), codes);
+      continue;
+    }
     CollectCodePoints(s, codes);
     for (std::sregex_iterator m(s.begin(), s.end(), set_size), end; m != end; ++m)
       text_sizes.insert(std::stoi((*m)[1]));

@@ -6,7 +6,7 @@
   document.getElementById('demo-save').addEventListener('click', function () {
     var bytes = null;
     try { bytes = Module.recordedDemo(); } catch { /* the game is not loaded yet: nothing recorded */ }
-    if (!bytes) { status.textContent = 'まだ記録がありません'; return; }
+    if (!bytes) { status.textContent = tr('まだ記録がありません'); return; }
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     link.download = 'vermina.demo';
@@ -20,7 +20,7 @@
     file.files[0].arrayBuffer().then(function (buffer) {
       Module.watchDemoNext(new Uint8Array(buffer));
       location.reload();
-    }).catch(function () { status.textContent = '読み込めませんでした'; });
+    }).catch(function () { status.textContent = tr('読み込めませんでした'); });
   });
   for (var b of document.querySelectorAll('#demo-save, #demo-load'))
     b.addEventListener('focus', function () { this.blur(); });

@@ -41,7 +41,7 @@
     var all = Math.max(total, sum);
     $('loading-bar').max = all || 1;
     $('loading-bar').value = sum;
-    $('loading-text').textContent = '読み込み中… ' + MB(sum) + ' / ' + MB(all) + ' MB';
+    $('loading-text').textContent = tr('読み込み中… %s / %s MB', MB(sum), MB(all));
   }
   function Fail(text) {
     if (loading.classList.contains('failed')) return;
@@ -50,13 +50,15 @@
     $('loading-text').textContent = text;
     screen.style.visibility = 'hidden';
   }
+  // A failure the player is told as it is (the others in general words).
   function FileFailed(name) {
-    return new Error('ゲームのファイル（' + name + '）を読み込めませんでした。\n' +
-                     '通信を確かめて、ページを再読み込みしてください。');
+    var error = new Error(tr('ゲームのファイル（%s）を読み込めませんでした。\n' +
+                             '通信を確かめて、ページを再読み込みしてください。', name));
+    error.toPlayer = true;
+    return error;
   }
   function Failed(error) {
-    Fail(error && error.message && /ゲーム/.test(error.message) ? error.message :
-         'ゲームを始められませんでした。ページを再読み込みしてください。');
+    Fail(error && error.toPlayer ? error.message : tr('ゲームを始められませんでした。ページを再読み込みしてください。'));
   }
 
   // A file's body as a stream that counts its bytes into the progress bar.
@@ -106,7 +108,7 @@
     var now = Date.now();
     if (now - lateSaidAt < 250) return;
     lateSaidAt = now;
-    lateShown = '音楽を読み込み中… ' + MB(lateDone + lateGot) + ' / ' + MB(lateTotal) + ' MB';
+    lateShown = tr('音楽を読み込み中… %s / %s MB', MB(lateDone + lateGot), MB(lateTotal));
     Say(lateShown, true);
   }
 
@@ -155,16 +157,16 @@
       lateOver = true;
       ShowLateProgress();
       if (lost.length) {
-        Say('音楽のファイル（' + lost.join('、') + '）を読み込めませんでした。その音楽なしで続きます。' +
-            '通信を確かめて、ページを再読み込みしてください。', true);
+        Say(tr('音楽のファイル（%s）を読み込めませんでした。その音楽なしで続きます。' +
+               '通信を確かめて、ページを再読み込みしてください。', lost.join(tr('、'))), true);
       }
     });
   }
 
   function Start() {
     if (typeof WebAssembly !== 'object' || !window.fetch || !window.ReadableStream) {
-      Fail('このブラウザではゲームを動かせません。\n' +
-           'WebAssembly に対応した新しいブラウザ（Chrome、Firefox、Edge、Safari など）で開いてください。');
+      Fail(tr('このブラウザではゲームを動かせません。\n' +
+              'WebAssembly に対応した新しいブラウザ（Chrome、Firefox、Edge、Safari など）で開いてください。'));
       return;
     }
     ShowProgress();
@@ -174,7 +176,7 @@
       var response = new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
       if (WebAssembly.compileStreaming) {
         return WebAssembly.compileStreaming(response).catch(function (e) {
-          if (/ファイル/.test(e.message)) throw e;
+          if (e.toPlayer) throw e;
           throw FileFailed('vermina.wasm');
         });
       }
@@ -204,6 +206,8 @@
   function StartGame(code, files, compiled, ran) {
     window.Module = {
       canvas: screen,
+      // The game speaks the page's language.
+      arguments: ['--lang', pageLanguage.code],
       pageKeys: [],
       // Where the game finds the late music, on its way until it arrives.
       lateFiles: late.map(function (name) { return '/' + name; }),
@@ -225,7 +229,7 @@
         loading.classList.add('done');
         ran();
       },
-      onAbort: function () { Fail('ゲームが止まりました。ページを再読み込みしてください。'); },
+      onAbort: function () { Fail(tr('ゲームが止まりました。ページを再読み込みしてください。')); },
     };
     var script = document.createElement('script');
     script.textContent = code;
@@ -374,9 +378,15 @@
     if (e.target.closest && e.target.closest('button')) e.preventDefault();
   });
 
+  // What the buttons do, said when the pointer rests on them.
+  $('download').title = tr('ブラウザにセーブされたお金を Money.dat ファイルとしてダウンロードします');
+  $('upload').title = tr('Money.dat ファイルのお金でゲームを始め直します');
+  $('demo-save').title = tr('ここまでのプレイをデモファイルとしてダウンロードします');
+  $('demo-load').title = tr('デモファイルを読み込んで、そのプレイを見ます');
+
   function GameReady() {
     if (window.Module && Module.savedMoneyFile && Module.calledRun) return true;
-    Say('ゲームの読み込みが終わるまでお待ちください');
+    Say(tr('ゲームの読み込みが終わるまでお待ちください'));
     return false;
   }
 
@@ -386,11 +396,11 @@
     var bytes = null;
     try { bytes = Module.savedMoneyFile(); } catch { /* the browser refuses its local storage: no file to save */ }
     if (!bytes) {
-      Say('まだセーブされていません（メインメニューで C を押すとセーブできます）');
+      Say(tr('まだセーブされていません（メインメニューで C を押すとセーブできます）'));
       return;
     }
     if (bytes.length !== 4) {
-      Say('セーブされたお金が壊れています。メインメニューで C を押してセーブし直してください');
+      Say(tr('セーブされたお金が壊れています。メインメニューで C を押してセーブし直してください'));
       return;
     }
     var link = document.createElement('a');
@@ -398,17 +408,17 @@
     link.download = 'Money.dat';
     link.click();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
-    Say('Money.dat をダウンロードしました');
+    Say(tr('Money.dat をダウンロードしました'));
   });
 
   // A Money.dat from elsewhere takes the place of the saved money; the game
   // reads its money only when it starts, so it starts again, after asking,
   // since unsaved money is lost.
-  function Ask(text, yes) {
+  function Ask(text, yes, no) {
     $('ask-text').textContent = text;
     $('ask').hidden = false;
     $('ask-yes').onclick = function () { $('ask').hidden = true; yes(); };
-    $('ask-no').onclick = function () { $('ask').hidden = true; Say('読み込みをやめました'); };
+    $('ask-no').onclick = function () { $('ask').hidden = true; Say(no); };
   }
   var file = $('file');
   $('upload').addEventListener('click', function () {
@@ -419,25 +429,59 @@
     file.value = '';
     if (!chosen) return;
     if (chosen.size !== 4) {
-      Say('「' + chosen.name + '」は Money.dat ではありません（Money.dat は 4 バイト、このファイルは ' +
-          chosen.size.toLocaleString('ja-JP') + ' バイト）。読み込みませんでした');
+      Say(tr('「%s」は Money.dat ではありません（Money.dat は 4 バイト、このファイルは %s バイト）。' +
+             '読み込みませんでした', chosen.name, chosen.size.toLocaleString(pageLanguage.code)));
       return;
     }
     chosen.arrayBuffer().then(function (buffer) {
       var bytes = new Uint8Array(buffer);
       if (bytes.length !== 4) throw new Error('changed');
       var yen = new DataView(buffer).getInt32(0, true);
-      Ask('「' + chosen.name + '」の ' + yen.toLocaleString('ja-JP') + ' 円で始め直しますか？\n' +
-          'セーブしていないお金と、いま遊んでいるゲームは失われます。', function () {
+      Ask(tr('「%s」の %s 円で始め直しますか？\n' +
+             'セーブしていないお金と、いま遊んでいるゲームは失われます。',
+             chosen.name, yen.toLocaleString(pageLanguage.code)), function () {
         try {
           Module.replaceMoneyFile(bytes);
         } catch {
-          Say('読み込めませんでした（ブラウザが保存を許しません）');
+          Say(tr('読み込めませんでした（ブラウザが保存を許しません）'));
           return;
         }
         location.reload();
-      });
-    }).catch(function () { Say('読み込めませんでした'); });
+      }, tr('読み込みをやめました'));
+    }).catch(function () { Say(tr('読み込めませんでした')); });
+  });
+
+  // The language, each named in its own words. The game takes it when it
+  // starts, so another starts the game again, after asking, since unsaved
+  // money is lost; the choice then holds for every later visit.
+  function LanguageName(code) {
+    try {
+      return new Intl.DisplayNames([code], {type: 'language'}).of(code);
+    } catch {
+      return code;
+    }
+  }
+  var language = $('language');
+  pageLanguage.codes.forEach(function (code) {
+    var option = document.createElement('option');
+    option.value = code;
+    option.textContent = LanguageName(code);
+    language.appendChild(option);
+  });
+  language.value = pageLanguage.code;
+  language.addEventListener('change', function () {
+    var code = language.value;
+    language.value = pageLanguage.code;
+    language.blur();
+    ShowControls(false);
+    Ask(tr('ゲームを始め直して、%s にしますか？\n' +
+           'セーブしていないお金と、いま遊んでいるゲームは失われます。', LanguageName(code)), function () {
+      if (!pageLanguage.Choose(code)) {
+        Say(tr('言語を変えられませんでした（ブラウザが保存を許しません）'));
+        return;
+      }
+      location.reload();
+    }, tr('言語はそのままです'));
   });
 
   var fullscreen = $('fullscreen');
@@ -461,7 +505,7 @@
   ['fullscreenchange', 'webkitfullscreenchange'].forEach(function (type) {
     document.addEventListener(type, function () {
       var on = document.fullscreenElement || document.webkitFullscreenElement;
-      fullscreen.textContent = on ? '全画面をやめる' : '全画面';
+      fullscreen.textContent = on ? tr('全画面をやめる') : tr('全画面');
     });
   });
 

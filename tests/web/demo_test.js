@@ -80,7 +80,8 @@ async function main() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vermina-demo-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    // A player who reads Japanese: the screens hashed are the Japanese ones.
+    args: ['--lang=ja', '--accept-lang=ja', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--autoplay-policy=no-user-gesture-required'],
   });

@@ -1,14 +1,17 @@
 // Frames of the native game (headless backend) that the browser build must
 // show pixel for pixel: the same keys from a fresh start, each screen dumped
-// as 800 x 600 words of 0x00RRGGBB, plus the siren's hold in ms.
+// as 800 x 600 words of 0x00RRGGBB, plus the siren's hold in ms; then the
+// title in English (title_en), from the build's compiled catalogues.
 //   web_reference_frames REPO_ROOT OUT_DIR
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/headless/controls.h"
+#include "platform/language.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
 
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
   fs::remove_all(work);
   fs::create_directories(work);
   for (const char* dir : {"gazou", "music"}) fs::create_directory_symlink(root / dir, work / dir);
+  // The catalogues where a game folder keeps them.
+  fs::create_directory_symlink(VERMINA_LOCALE_BUILD_DIR, work / "locale");
   fs::current_path(work);
 
   HeadlessReset();
@@ -82,6 +87,14 @@ int main(int argc, char** argv) {
     }
   }
   std::ofstream(out / "siren_ms.txt") << longest << "\n";
+  ShutDown();
+
+  std::string why;
+  if (!ChooseLanguage("en", why)) return 1;
+  HeadlessReset();
+  if (StartUp() != 0) return 1;
+  Frames(10);
+  Dump("title_en");
   ShutDown();
   fs::current_path(root);
   fs::remove_all(work);

@@ -8,6 +8,8 @@
 // failures, the status line, the Money.dat buttons, the fit to small
 // windows and to display scaling, a scripted gamepad; and in chromium a
 // phone's touch screen; in both again offline play with the service worker.
+// And in both, a browser that asks for English, and the page's own
+// choice of language over the browser's.
 //   node web_test.js SITE_DIR REFERENCE_DIR
 // (WEB_BROWSERS=chromium or =firefox plays in one browser only.)
 'use strict';
@@ -133,21 +135,25 @@ async function Tap(page, key, times = 1) {
 
 const StoredMoney = (page) => page.evaluate(() => localStorage.getItem('vermina/Money.dat'));
 
-async function WaitForGame(page) {
-  // The title's heading: wherever the native frame has white ink.
+// The title (title_en: in English), once loaded: its heading, wherever the
+// native frame has white ink.
+async function WaitForGame(page, title = 'title') {
   const white = (ref, i) => ref[i] === 255 && ref[i + 1] === 255 && ref[i + 2] === 255;
   await WaitFor(page, () => document.getElementById('loading').classList.contains('done'), null,
                 'the game loads', 60000);
-  await ExpectScreen(page, 'title', [100, 80, 560, 240], white, 100);
+  await ExpectScreen(page, title, [100, 80, 560, 240], white, 100);
 }
 
-async function Launch(kind, {gesture = false} = {}) {
+// A browser whose player reads the given language (navigator.languages):
+// Japanese unless told.
+async function Launch(kind, {gesture = false, lang = 'ja'} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vermina-${kind}-`));
   let browser;
   if (kind === 'chromium') {
     browser = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      // Headless, the languages the page is told are --accept-lang's.
+      args: [`--lang=${lang}`, `--accept-lang=${lang}`, '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
              '--disable-background-networking', '--disable-component-update', '--disable-sync',
              // Phones are played as they come: sound waits for the first touch.
              ...(gesture ? [] : ['--autoplay-policy=no-user-gesture-required'])],
@@ -155,10 +161,12 @@ async function Launch(kind, {gesture = false} = {}) {
   } else {
     browser = await puppeteer.launch({
       browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
-      extraPrefsFirefox: {'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0},
+      extraPrefsFirefox: {'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0,
+                          'intl.accept_languages': lang},
     });
   }
   browser.kind = kind;
+  browser.lang = lang;
   browser.profile = profile;
   return browser;
 }
@@ -825,7 +833,8 @@ function ChangedBuild(site) {
   const late = Object.keys(files).filter((n) => files[n].late).map((n) => path.basename(n));
   execFileSync('cmake', [`-DWEB=${web}`, `-DICONS=${path.join(__dirname, '../../data/icons/hicolor')}`,
                          `-DSITE=${out}`, `-DMUSIC=${path.join(__dirname, '../../music')}`,
-                         `-DLATE=${late.join(',')}`, '-P', path.join(web, 'site.cmake')]);
+                         `-DLATE=${late.join(',')}`, `-DPO=${path.join(__dirname, '../../po')}`,
+                         '-P', path.join(web, 'site.cmake')]);
   return {dir, site: out};
 }
 
@@ -910,6 +919,78 @@ async function LateMusicChecks(browser, site) {
   await broken.stop();
 }
 
+// The page's own texts as shown: every element marked for translation, and
+// the buttons' explanations. (The window's title is the game's: it names
+// its window as natively.)
+const PageTexts = (page) => page.evaluate(() => [
+  ...Array.from(document.querySelectorAll('body [data-tr]'), (e) => e.textContent),
+  ...Array.from(document.querySelectorAll('#buttons [title]'), (e) => e.title),
+]);
+const Japanese = /[\u3040-\u30ff\u4e00-\u9fff]/;
+
+// In a browser that asks for English, the page and the game speak English
+// (the game's title as the native game draws it in English); the language
+// chosen on the page holds over the browser's, across visits, and the
+// choice asks first, since the game starts again.
+async function EnglishChecks(browser, url) {
+  const page = await NewPage(browser);
+  await page.goto(url);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  const asked = await page.evaluate(() => navigator.languages.join(','));
+  check(/^en/.test(asked), 'the browser asks for English', asked);
+  await WaitForGame(page, 'title_en');
+  const catalogue = await page.evaluate(() => FS.stat('/locale/en/LC_MESSAGES/vermina-saga.mo').size);
+  check(catalogue > 0, 'the game finds its English catalogue where a game folder keeps it', catalogue);
+  const shown = await page.evaluate(() => [document.documentElement.lang, document.getElementById('language').value]);
+  const texts = await PageTexts(page);
+  check(shown.join() === 'en,en' && texts.includes('Download Money.dat') &&
+        texts.length > 30 && !texts.some((t) => Japanese.test(t)),
+        'the page is in English, every text of it', `${shown} ${texts.filter((t) => Japanese.test(t))}`);
+  await page.click('#download');
+  check(/^Nothing saved yet/.test(await StatusLine(page)), 'the status line speaks English', await StatusLine(page));
+  await ChooseMoneyFile(page, 'Money.dat', Buffer.alloc(1000, 7));
+  check(/is not a Money\.dat .*1,000 bytes/.test(await StatusLine(page)), 'a refused file is said in English',
+        await StatusLine(page));
+
+  // Japanese chosen on the page (in the controls panel): declined first,
+  // then taken, and kept.
+  await page.click('#help');
+  await page.select('#language', 'ja');
+  const question = await page.$eval('#ask', (e) => e.hidden ? '' : e.querySelector('#ask-text').textContent);
+  check(/^Start the game again in 日本語\?/.test(question), 'choosing a language asks first', question);
+  await page.click('#ask-no');
+  check(await page.$eval('#language', (e) => e.value) === 'en' &&
+        await page.evaluate(() => localStorage.getItem('vermina/language')) === null &&
+        await StatusLine(page) === 'Language unchanged', 'declining keeps the language');
+  await page.click('#help');
+  await page.select('#language', 'ja');
+  await Promise.all([page.waitForNavigation(), page.click('#ask-yes')]);
+  await WaitForGame(page);
+  const japanese = await page.evaluate(() => [document.documentElement.lang, document.getElementById('language').value]);
+  check(japanese.join() === 'ja,ja' && (await PageTexts(page)).includes('Money.dat をダウンロード'),
+        'the language chosen on the page wins over the browser\'s', japanese.join());
+  await page.reload();
+  await WaitForGame(page);
+  check(await page.evaluate(() => document.documentElement.lang) === 'ja', 'the choice holds at the next visit');
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+}
+
+// In a browser that asks for Japanese, English stored as the page's choice wins.
+async function StoredEnglishChecks(browser, url) {
+  const page = await NewPage(browser);
+  await page.goto(url);
+  check(await page.evaluate(() => document.documentElement.lang) === 'ja', 'a Japanese browser gets Japanese');
+  await page.evaluate(() => localStorage.setItem('vermina/language', 'en'));
+  await page.reload();
+  await WaitForGame(page, 'title_en');
+  check(await page.evaluate(() => document.documentElement.lang) === 'en',
+        'English chosen on the page wins over a Japanese browser');
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+}
+
 async function main() {
   const server = await Serve(site);
   const plain = await Serve(site, {plain: true});
@@ -927,8 +1008,15 @@ async function main() {
       await GamepadChecks(browser, server.url);
       if (kind === 'chromium') await ScalingChecks(browser, server.url);
       if (kind === 'chromium') await LateMusicChecks(browser, site);
+      await StoredEnglishChecks(browser, server.url);
     } finally {
       await Close(browser);
+    }
+    const english = await Launch(kind, {lang: 'en-US'});
+    try {
+      await EnglishChecks(english, server.url);
+    } finally {
+      await Close(english);
     }
   }
   if (browsers.includes('chromium')) {

@@ -91,7 +91,8 @@ var DemoPage = {
     }
   }
   // The game's own options, as on the command line.
-  Module['arguments'] = DemoPage.watching ? ['--play', DemoPage.watchPath] : ['--record', DemoPage.recordPath];
+  Module['arguments'] = (Module['arguments'] || []).concat(
+    DemoPage.watching ? ['--play', DemoPage.watchPath] : ['--record', DemoPage.recordPath]);
 })();
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [DemoPage.install]);
