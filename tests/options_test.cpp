@@ -80,3 +80,32 @@ TEST(OptionsTest, DemoOptionsTakeAFileAndGoOneAtATime) {
     EXPECT_EQ(options.quit_at_end, c.quit_at_end) << shown;
   }
 }
+
+TEST(OptionsTest, LangTakesALanguageCode) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    const char* language;
+  };
+  const Case cases[] = {
+      {{"--lang", "en"}, true, "en"},
+      {{"--lang=ja"}, true, "ja"},
+      {{"--lang", "pseudo"}, true, "pseudo"},
+      {{"--lang", "fr"}, true, "fr"},  // the choice says whether there is a catalogue
+      {{"--lang"}, false, ""},
+      {{"--lang="}, false, ""},
+      {{"--lang", "e"}, false, ""},
+      {{"--lang", "EN"}, false, ""},
+      {{"--lang", "../en"}, false, ""},
+      {{"--lang", "en_US"}, false, ""},
+      {{"--lang", "abcdefghi"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"vermina"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    PlayerOptions options;
+    std::string error;
+    EXPECT_EQ(ReadOptions(int(argv.size()), argv.data(), options, error), c.ok) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(options.language, c.language) << ::testing::PrintToString(c.args);
+  }
+}

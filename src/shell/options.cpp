@@ -27,15 +27,15 @@ bool ReadScale(const char* text, int& scale) {
   return true;
 }
 
-// The languages the game ships, and the pseudo-language that shows where a
-// longer one would not fit.
+// A language's code as its catalogue is named (ja, en, fr), or "pseudo":
+// whether the game has it is for the language choice to say.
 bool ReadLanguage(const char* text, std::string& language) {
-  for (const char* known : {"ja", "en", "pseudo"})
-    if (std::strcmp(text, known) == 0) {
-      language = known;
-      return true;
-    }
-  return false;
+  const size_t length = std::strlen(text);
+  if (length < 2 || length > 8) return false;
+  for (const char* c = text; *c; ++c)
+    if (*c < 'a' || *c > 'z') return false;
+  language = text;
+  return true;
 }
 
 std::string LowerCase(std::string s) {
@@ -68,7 +68,7 @@ bool ReadOptions(int argc, const char* const* argv, PlayerOptions& options, std:
     } else if (arg == "--lang" || arg.rfind("--lang=", 0) == 0) {
       const char* value = arg == "--lang" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 7;
       if (!value || !ReadLanguage(value, options.language)) {
-        error = "--lang wants ja or en";
+        error = "--lang wants a language code such as ja or en";
         return false;
       }
     } else if (arg == "--quit-at-end") {
