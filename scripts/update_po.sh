@@ -8,13 +8,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 pot=po/vermina-saga.pot
 fresh=$(mktemp)
-trap 'rm -f "$fresh"' EXIT
+trap 'rm -f "$fresh" "$fresh.list" "$fresh.code" "$fresh.data"' EXIT
 grep -v '^#' po/POTFILES | grep . >"$fresh.list"
-trap 'rm -f "$fresh" "$fresh.list"' EXIT
-# Sorted by file and without dates, so the template changes only when a
-# text does.
+# The game's sources mark their texts with Tr("…"); the desktop entry and
+# the metainfo are read by the rules xgettext has for them (by their names).
+grep -E '\.(cpp|h)$' "$fresh.list" >"$fresh.code"
+grep -vE '\.(cpp|h)$' "$fresh.list" >"$fresh.data"
+# Sorted by file. (The first pass keeps its header, which tells the second its charset.)
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --add-comments=TRANSLATORS: \
-  --sort-by-file --omit-header --package-name=vermina-saga -f "$fresh.list" -o "$fresh"
+  --sort-by-file --package-name=vermina-saga -f "$fresh.code" -o "$fresh"
+xgettext --from-code=UTF-8 --join-existing --add-comments=TRANSLATORS: \
+  --sort-by-file --package-name=vermina-saga -f "$fresh.data" -o "$fresh"
+# Without the header and its date, so the template changes only when a
+# text does.
+sed -i '1,/^$/d' "$fresh"
 if [ "${1:-}" = --check ]; then
   if ! cmp -s "$fresh" "$pot"; then
     echo "$pot is out of date: run scripts/update_po.sh" >&2
