@@ -70,8 +70,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/d
         RENAME copyright)
 
 # The manual page, vermina(6), from its scdoc source; compressed as Debian
-# installs manual pages. `cmake --build . --target vermina vermina_manual`
-# makes all that installing takes.
+# installs manual pages. `cmake --build . --target vermina vermina_manual
+# catalogues vermina_desktop_files` makes all that installing takes.
 if(NOT WIN32)
   find_program(SCDOC scdoc REQUIRED)
   set(manual ${CMAKE_BINARY_DIR}/vermina.6.gz)

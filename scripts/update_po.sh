@@ -8,17 +8,25 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 pot=po/vermina-saga.pot
 fresh=$(mktemp)
-trap 'rm -f "$fresh" "$fresh.list" "$fresh.code" "$fresh.data"' EXIT
+trap 'rm -f "$fresh" "$fresh".*' EXIT
 grep -v '^#' po/POTFILES | grep . >"$fresh.list"
+# shellcheck source=lib/text_messages.sh
+. "$root/scripts/lib/text_messages.sh"
 # The game's sources mark their texts with Tr("…"); the desktop entry and
-# the metainfo are read by the rules xgettext has for them (by their names).
+# the metainfo are read by the rules xgettext has for them (by their names);
+# plain text files (the Windows README.txt) go paragraph by paragraph.
 grep -E '\.(cpp|h)$' "$fresh.list" >"$fresh.code"
-grep -vE '\.(cpp|h)$' "$fresh.list" >"$fresh.data"
+grep -E '\.(desktop|xml)\.in$' "$fresh.list" >"$fresh.data"
 # Sorted by file. (The first pass keeps its header, which tells the second its charset.)
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --add-comments=TRANSLATORS: \
   --sort-by-file --package-name=vermina-saga -f "$fresh.code" -o "$fresh"
 xgettext --from-code=UTF-8 --join-existing --add-comments=TRANSLATORS: \
   --sort-by-file --package-name=vermina-saga -f "$fresh.data" -o "$fresh"
+{
+  sed -n '1,/^$/p' "$fresh"
+  while read -r file; do text_messages "$file"; done < <(grep -E '\.txt$' "$fresh.list")
+} >"$fresh.text"
+msgcat --use-first --sort-by-file -o "$fresh" "$fresh" "$fresh.text"
 # Without the header and its date, so the template changes only when a
 # text does.
 sed -i '1,/^$/d' "$fresh"
