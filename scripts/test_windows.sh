@@ -84,9 +84,9 @@ for line in "licences/source-versions.txt" "The FreeType" "Michael Hipp and othe
             "ヴェルミナサーガ Windows版" "Vermina Saga for Windows" "Unpack this folder anywhere"; do
   grep -qF "$line" "$shipped/README.txt" || fail "README.txt lacks \"$line\""
 done
-for code in $(grep -v '^#' "$root/po/LINGUAS"); do
+while read -r code; do
   [ -s "$shipped/locale/$code/LC_MESSAGES/vermina-saga.mo" ] || fail "no catalogue for $code in the zip"
-done
+done < <(grep '^[a-z]' "$root/po/LINGUAS")
 export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # wine takes its language from LANG when it names a locale the system has:
 # a private copy of the two the test uses, made by localedef. The player is

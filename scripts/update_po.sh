@@ -39,6 +39,6 @@ if [ "${1:-}" = --check ]; then
   exit 0
 fi
 cp "$fresh" "$pot"
-for code in $(grep -v '^#' po/LINGUAS); do
+while read -r code; do
   msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$code.po" "$pot"
-done
+done < <(grep '^[a-z]' po/LINGUAS)

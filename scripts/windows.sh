@@ -103,10 +103,10 @@ freetype_years=$(sed -n '0,/^Copyright: \([0-9-]*\) .*/s//\1/p' "$prefix/licence
 . "$root/scripts/lib/text_messages.sh"
 readme=$(
   cat "$root/data/windows/README.txt"
-  for code in $(grep -v '^#' "$root/po/LINGUAS"); do
+  while read -r code; do
     printf '\n%s\n\n' "------------------------------------------------------------------------"
     translated_text "$root/data/windows/README.txt" "$root/po/$code.po"
-  done
+  done < <(grep '^[a-z]' "$root/po/LINGUAS")
 )
 readme=${readme//@MPG123_NOTICE@/"$mpg123_notice"}
 readme=${readme//@FREETYPE_YEARS@/"$freetype_years"}

@@ -83,11 +83,8 @@ TEST_F(StartUpTest, TheBoxIsInThePlayersLanguageInShortLines) {
     ASSERT_EQ(HeadlessProblemsShown().size(), 1u);
     const std::string& text = HeadlessProblemsShown()[0];
     EXPECT_EQ(text.rfind(c.opening, 0), 0u) << text;
-    // Both folders, each whole on one line (no space inside them here).
-    for (const char* name : {"gazou", "music"}) {
-      const std::string folder = InFolder(here, name);
-      if (folder.find(' ') == std::string::npos) EXPECT_NE(text.find(folder), std::string::npos) << text;
-    }
+    // Both folders, each whole on one line.
+    for (const char* name : {"gazou", "music"}) EXPECT_NE(text.find(InFolder(here, name)), std::string::npos) << text;
     // Every line but those naming a folder (never broken) fits.
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
