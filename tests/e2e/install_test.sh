@@ -88,7 +88,6 @@ export LANG=en_US.UTF-8
 start_and_save
 grep -Eq 'gazou|music|no picture' "$WORK/stderr.txt" && fail "pictures or sounds not found: $(cat "$WORK/stderr.txt")"
 grep -Eq 'catalogue|in Japanese' "$WORK/stderr.txt" && fail "no English: $(cat "$WORK/stderr.txt")"
-export LANG=C.UTF-8
 saved="$XDG_DATA_HOME/vermina-saga/Money.dat"
 [ "$(bytes_of "$saved")" = "32 0d 02 00" ] || fail "no save in the data folder"
 [ ! -e "$WORK/Money.dat" ] || fail "saved into the folder it was started from"
