@@ -22,17 +22,19 @@ END {
       }
       continue
     }
-    # Metainfo: <tag>Japanese</tag> on the line before <tag xml:lang="en">English</tag>.
+    # Metainfo: <tag>Japanese</tag> on a line of its own, then its
+    # translations, <tag xml:lang="en">English</tag> among them.
     if (match(line[i], /^ *<[a-z_]+ xml:lang="en">/)) {
       indent = substr(line[i], 1, index(line[i], "<") - 1)
       tag = substr(line[i], length(indent) + 2, index(line[i], " xml:") - length(indent) - 2)
       source = indent "<" tag ">"
-      if (i == 1 || substr(line[i - 1], 1, length(source)) != source) {
+      for (j = i - 1; j > 0 && index(line[j], indent "<" tag " xml:lang=") == 1; --j) {}
+      if (j == 0 || substr(line[j], 1, length(source)) != source) {
         print "english_default.awk: line " i ": no untagged <" tag "> on its own line before it" > "/dev/stderr"
         exit 1
       }
-      japanese = substr(line[i - 1], length(source) + 1)
-      line[i - 1] = source substr(line[i], RLENGTH + 1)
+      japanese = substr(line[j], length(source) + 1)
+      line[j] = source substr(line[i], RLENGTH + 1)
       line[i] = indent "<" tag " xml:lang=\"ja\">" japanese
     }
   }
