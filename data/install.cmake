@@ -16,37 +16,51 @@ set(VERMINA_SCREENSHOTS_URL "" CACHE STRING
 # read them, at packaging time (cmake/deb_maintainer.cmake).
 set(VERMINA_MAINTAINER "" CACHE STRING "Maintainer named in the Debian package (see data/install.cmake)")
 
-set(VERMINA_METAINFO_URLS "")
+set(VERMINA_HOMEPAGE_LINE "")
 if(VERMINA_HOMEPAGE)
-  string(APPEND VERMINA_METAINFO_URLS "  <url type=\"homepage\">${VERMINA_HOMEPAGE}</url>\n")
+  set(VERMINA_HOMEPAGE_LINE "  <url type=\"homepage\">${VERMINA_HOMEPAGE}</url>\n")
 endif()
-if(VERMINA_SCREENSHOTS_URL)
-  string(APPEND VERMINA_METAINFO_URLS "  <screenshots>\n")
-  foreach(shot "title:The title screen" "battle:A battle against the slimes" "shop:The shop"
-               "pause:The pause overlay" "ending:The ending")
-    string(REPLACE ":" ";" shot "${shot}")
-    list(GET shot 0 name)
-    list(GET shot 1 caption)
-    set(type "")
-    if(name STREQUAL "title")
-      set(type " type=\"default\"")
-    endif()
-    string(APPEND VERMINA_METAINFO_URLS "    <screenshot${type}>\n      <caption>${caption}</caption>\n"
-           "      <image>${VERMINA_SCREENSHOTS_URL}/${name}.png</image>\n    </screenshot>\n")
-  endforeach()
-  string(APPEND VERMINA_METAINFO_URLS "  </screenshots>\n")
+# The screenshots' block goes when they have no address.
+set(metainfo_source ${CMAKE_BINARY_DIR}/data/${VERMINA_APP_ID}.metainfo.xml.in)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.metainfo.xml.in ${metainfo_source}.configured @ONLY)
+file(READ ${metainfo_source}.configured metainfo)
+if(NOT VERMINA_SCREENSHOTS_URL)
+  string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" metainfo "${metainfo}")
 endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/${VERMINA_APP_ID}.metainfo.xml @ONLY)
+# Written only when it changes, so a new configuration rebuilds nothing.
+file(CONFIGURE OUTPUT ${metainfo_source} CONTENT "${metainfo}" @ONLY)
+
+# The desktop entry and the metainfo are written in Japanese, like the
+# game's texts; gettext's msgfmt adds every catalogue's translations, and
+# English becomes the untagged default (english_default.awk).
+find_program(MSGFMT msgfmt REQUIRED)
+find_program(AWK NAMES gawk mawk awk REQUIRED)
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS linguas REGEX "^[a-z]")
+list(TRANSFORM linguas PREPEND ${CMAKE_SOURCE_DIR}/po/ OUTPUT_VARIABLE catalogue_sources)
+list(TRANSFORM catalogue_sources APPEND .po)
+# msgfmt --desktop or --xml (mode) turns template into file.
+function(vermina_translated_file template mode file)
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${MSGFMT} --${mode} --template=${template} -d ${CMAKE_SOURCE_DIR}/po -o ${file}.merged
+    COMMAND ${AWK} -f ${CMAKE_SOURCE_DIR}/data/english_default.awk ${file}.merged > ${file}
+    DEPENDS ${template} ${catalogue_sources} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+            ${CMAKE_SOURCE_DIR}/data/english_default.awk
+    VERBATIM)
+endfunction()
+set(desktop_file ${CMAKE_BINARY_DIR}/data/${VERMINA_APP_ID}.desktop)
+set(metainfo_file ${CMAKE_BINARY_DIR}/data/${VERMINA_APP_ID}.metainfo.xml)
+vermina_translated_file(${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.desktop.in desktop ${desktop_file})
+vermina_translated_file(${metainfo_source} xml ${metainfo_file})
+add_custom_target(vermina_desktop_files ALL DEPENDS ${desktop_file} ${metainfo_file})
 
 # The folders (games/, share/games/vermina-saga/) are set in the top-level list.
 install(TARGETS vermina RUNTIME DESTINATION ${VERMINA_INSTALL_BINDIR})
 # The 22 pictures and 14 sounds, found relative to the binary (src/platform/posix/folders.cpp).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/gazou ${CMAKE_SOURCE_DIR}/music
         DESTINATION ${VERMINA_INSTALL_DATADIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VERMINA_APP_ID}.desktop
+install(FILES ${desktop_file}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_BINARY_DIR}/${VERMINA_APP_ID}.metainfo.xml
+install(FILES ${metainfo_file}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
@@ -56,8 +70,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/d
         RENAME copyright)
 
 # The manual page, vermina(6), from its scdoc source; compressed as Debian
-# installs manual pages. `cmake --build . --target vermina vermina_manual`
-# makes all that installing takes.
+# installs manual pages. `cmake --build . --target vermina vermina_manual
+# catalogues vermina_desktop_files` makes all that installing takes.
 if(NOT WIN32)
   find_program(SCDOC scdoc REQUIRED)
   set(manual ${CMAKE_BINARY_DIR}/vermina.6.gz)

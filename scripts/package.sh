@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck disable=SC2086 # the lists split into package names
 install_missing $RUN_PACKAGES dpkg-dev file binutils
 cmake -S "$root" --preset release >/dev/null
-cmake --build "$root/build-release" -j"$(nproc)" --target vermina vermina_manual
+cmake --build "$root/build-release" -j"$(nproc)" --target vermina vermina_manual catalogues vermina_desktop_files
 if [ -z "${VERMINA_MAINTAINER:-}${DEBEMAIL:-}" ]; then
   echo "No maintainer named (DEBFULLNAME and DEBEMAIL, or VERMINA_MAINTAINER): the package" >&2
   echo "names this account, $(id -un), at $(hostname --fqdn 2>/dev/null || hostname)." >&2

@@ -38,10 +38,11 @@ WEB_TEST_PACKAGES="$WEB_PACKAGES chromium firefox-esr"
 # mandoc to check the manual page.
 PACKAGE_TEST_PACKAGES="openbox desktop-file-utils appstream dpkg-dev file binutils lintian man-db
   groff-base mandoc"
-# The Windows build (scripts/windows.sh) and its tests under wine.
+# The Windows build (scripts/windows.sh) and its tests under wine (with the
+# locales' sources, from which the test makes the locales wine needs).
 # Its licence texts come from the source packages and from these packages'
 # copyright files (and base-files' common licences).
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make pkg-config patch gettext
   xz-utils bzip2 zip googletest fonts-ipafont-gothic base-files"
 WINDOWS_TEST_PACKAGES="$WINDOWS_PACKAGES wine wine64 xvfb xauth xdotool openbox wmctrl
-  x11-utils imagemagick unzip"
+  x11-utils imagemagick unzip locales"

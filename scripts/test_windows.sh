@@ -78,11 +78,25 @@ grep -q '\] mpg123_open$' <<<"$(x86_64-w64-mingw32-objdump -p "$dll")" || fail "
 echo "   $(licence_rows | wc -l) parts with their licences; libmpg123-0.dll $(stat -c %s "$dll") bytes"
 
 # README.txt points at the licences and carries the notices its parts ask
-# for in a program's documentation.
-for line in "licences/source-versions.txt" "The FreeType" "Michael Hipp and others" "LGPL"; do
+# for in a program's documentation; it is in Japanese, then in English. The
+# catalogues are beside the game, one per language.
+for line in "licences/source-versions.txt" "The FreeType" "Michael Hipp and others" "LGPL" \
+            "ヴェルミナサーガ Windows版" "Vermina Saga for Windows" "Unpack this folder anywhere"; do
   grep -qF "$line" "$shipped/README.txt" || fail "README.txt lacks \"$line\""
 done
+while read -r code; do
+  [ -s "$shipped/locale/$code/LC_MESSAGES/vermina-saga.mo" ] || fail "no catalogue for $code in the zip"
+done < <(grep '^[a-z]' "$root/po/LINGUAS")
 export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# wine takes its language from LANG when it names a locale the system has:
+# a private copy of the two the test uses, made by localedef. The player is
+# Japanese unless a step says otherwise.
+mkdir -p "$WORK/locales"
+for locale in ja_JP en_US; do
+  localedef -i "$locale" -f UTF-8 "$WORK/locales/$locale.UTF-8" || fail "localedef $locale"
+done
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LOCPATH=$WORK/locales LANG=ja_JP.UTF-8
 # A window manager: wine needs one for focus changes and closes.
 openbox --sm-disable >/dev/null 2>&1 &
 EXTRA_PIDS="${EXTRA_PIDS:-} $!"
@@ -171,5 +185,28 @@ for how in "--timedemo pause_shop.demo" "--play pause_shop.demo --quit-at-end"; 
     sed 's/^/   /' "$WORK/demo.out"
   fi
   echo "   $how: ended as on Linux in $(($(date +%s) - start)) s"
+done
+
+echo "== wine: the language follows wine's"
+# Without its catalogues a game in Japanese says nothing of them; one asked
+# for English by wine says it has none. With them, English plays the demo
+# to the same frame, money, level and lives (its screen may differ).
+end_state=${end_line%, screen *}
+mv "$GAME_DIR/locale" "$WORK/locale-away"
+for step in "ja_JP.UTF-8 none" "en_US.UTF-8 none" "en_US.UTF-8 catalogue"; do
+  read -r lang what <<<"$step"
+  [ "$what" = catalogue ] && mv "$WORK/locale-away" "$GAME_DIR/locale"
+  LANG=$lang run_game --timedemo pause_shop.demo >/dev/null
+  wait_game 280
+  [ "$GAME_RC" = 0 ] || fail "LANG=$lang, $what: exit code $GAME_RC: $(tail -n 3 "$WORK/stderr.txt")"
+  complaint=$(grep -F 'no catalogue for "en"' "$WORK/stderr.txt" || true)
+  if [ "$lang" = en_US.UTF-8 ] && [ "$what" = none ]; then
+    [ -n "$complaint" ] || fail "LANG=$lang did not ask for English: $(tail -n 3 "$WORK/stderr.txt")"
+  else
+    [ -z "$complaint" ] || fail "LANG=$lang, $what: $complaint"
+  fi
+  grep -qF "$end_state" "$WORK/stderr.txt" ||
+    fail "LANG=$lang, $what: no \"$end_state\" on stderr: $(tail -n 3 "$WORK/stderr.txt")"
+  echo "   LANG=$lang, $what: ${complaint:-as expected}"
 done
 echo "PASS (windows)"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the game for 64-bit Windows and packs it into
 # build-windows/vermina-windows.zip: the game, its pictures, music and font,
-# the licence texts its parts ask for (data/windows/licences.txt) and the
-# player's README.txt (data/windows/README.txt).
+# its catalogues of translations, the licence texts its parts ask for
+# (data/windows/licences.txt) and the player's README.txt
+# (data/windows/README.txt, with its translations from po/).
 #
 # The libraries come from scripts/lib/windows_libraries.sh, built once and
 # kept in ~/.cache/vermina-win64.
@@ -43,6 +44,9 @@ x86_64-w64-mingw32-strip "$stage/libmpg123-0.dll"
 cp -r "$root/gazou" "$root/music" "$stage/"
 font=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 cp "$font" "$stage/"
+# The compiled catalogues, locale/<code>/LC_MESSAGES/vermina-saga.mo, where
+# the game looks beside itself.
+cp -r "$build/cmake/src/locale" "$stage/"
 
 # --- What the zip is made of, and the licence texts each part's terms ask
 # a binary copy to carry.
@@ -94,7 +98,16 @@ done
 mpg123_notice=$(awk '/^Main message/ { f = 1; next } f && NF { sub(/^[ \t]+/, ""); print; if (++n == 2) exit }' \
   "$prefix/licences/mpg123/COPYING")
 freetype_years=$(sed -n '0,/^Copyright: \([0-9-]*\) .*/s//\1/p' "$prefix/licences/freetype/copyright")
-readme=$(<"$root/data/windows/README.txt")
+# The README in Japanese, then in each language the game has a catalogue for.
+# shellcheck source=lib/text_messages.sh
+. "$root/scripts/lib/text_messages.sh"
+readme=$(
+  cat "$root/data/windows/README.txt"
+  while read -r code; do
+    printf '\n%s\n\n' "------------------------------------------------------------------------"
+    translated_text "$root/data/windows/README.txt" "$root/po/$code.po"
+  done < <(grep '^[a-z]' "$root/po/LINGUAS")
+)
 readme=${readme//@MPG123_NOTICE@/"$mpg123_notice"}
 readme=${readme//@FREETYPE_YEARS@/"$freetype_years"}
 printf '%s\n' "$readme" | sed 's/$/\r/' >"$stage/README.txt"

@@ -4,7 +4,8 @@
 # back, checked by lintian --pedantic (no error, no warning, none of the
 # hardening and stripping notes), unpacked into a private root, and the
 # unpacked game started from an empty folder: the title is drawn and a save
-# lands in the data folder.
+# lands in the data folder, on a system in English, which finds the English
+# catalogue where Debian keeps catalogues.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 BUILD=${BUILD:?build folder}
@@ -41,7 +42,8 @@ for f in ./usr/games/vermina ./usr/share/applications/net.verminasaga.VerminaSag
          ./usr/share/icons/hicolor/256x256/apps/net.verminasaga.VerminaSaga.png \
          ./usr/share/doc/vermina-saga/copyright ./usr/share/doc/vermina-saga/changelog.gz \
          ./usr/share/man/man6/vermina.6.gz ./usr/share/games/vermina-saga/gazou/yuusya.png \
-         ./usr/share/games/vermina-saga/music/GameOver.mp3; do
+         ./usr/share/games/vermina-saga/music/GameOver.mp3 \
+         ./usr/share/locale/en/LC_MESSAGES/vermina-saga.mo; do
   grep -q " $f\$" <<<"$contents" || fail "not in the package: $f"
 done
 grep -q ' ./usr/bin/' <<<"$contents" && fail "a game in /usr/bin: $(grep ' ./usr/bin/' <<<"$contents")"
@@ -78,8 +80,11 @@ grep -Eq '^[EW]: |hardening-no-|binary-has-unneeded-section' "$STAGE/lintian.txt
 
 GAME="$binary"
 export XDG_DATA_HOME="$STAGE/data"
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=en_US.UTF-8
 start_and_save
 grep -Eq 'gazou|music|no picture' "$WORK/stderr.txt" && fail "the unpacked game misses pictures or sounds: $(cat "$WORK/stderr.txt")"
+grep -Eq 'catalogue|in Japanese' "$WORK/stderr.txt" && fail "the unpacked game has no English: $(cat "$WORK/stderr.txt")"
 [ "$(bytes_of "$XDG_DATA_HOME/vermina-saga/Money.dat")" = "32 0d 02 00" ] || fail "no save in the data folder"
 [ ! -e "$WORK/Money.dat" ] || fail "saved into the folder it was started from"
 "$CLOSER" "$WID"

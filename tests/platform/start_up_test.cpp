@@ -1,6 +1,10 @@
 // What start-up tells a player who has no terminal, and a close asked for
 // while start-up is still loading.
+#include <sstream>
+
+#include "platform/core/language/system_language.h"
 #include "platform/draw.h"
+#include "platform/language.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "platform_fixture.h"
@@ -56,6 +60,46 @@ TEST_F(StartUpTest, AFolderMissingAloneIsShownAlone) {
   }
   fs::current_path(old);
 }
+
+#ifdef GAME_LOCALE
+// The box speaks the player's language, its lines kept short enough for a
+// box that does not wrap: Japanese characters count two columns.
+TEST_F(StartUpTest, TheBoxIsInThePlayersLanguageInShortLines) {
+  UseCatalogueFolder(GAME_LOCALE);
+  const fs::path old = fs::current_path();
+  fs::current_path(folder_);
+  const std::string here = fs::current_path().lexically_normal().string();
+  const struct {
+    const char* language;
+    const char* opening;
+  } cases[] = {{"ja", "画像と音声が見つかりません"}, {"en", "No pictures or sounds were found"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::string why;
+    ASSERT_TRUE(ChooseLanguage(c.language, why)) << why;
+    StopPlatform();
+    HeadlessReset();
+    ASSERT_EQ(StartPlatform(), 0);
+    ASSERT_EQ(HeadlessProblemsShown().size(), 1u);
+    const std::string& text = HeadlessProblemsShown()[0];
+    EXPECT_EQ(text.rfind(c.opening, 0), 0u) << text;
+    // Both folders, each whole on one line.
+    for (const char* name : {"gazou", "music"}) EXPECT_NE(text.find(InFolder(here, name)), std::string::npos) << text;
+    // Every line but those naming a folder (never broken) fits.
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(here) != std::string::npos) continue;
+      size_t columns = 0;
+      for (unsigned char byte : line) columns += byte >= 0xE3 ? 2 : byte < 0x80 || byte >= 0xC0 ? 1 : 0;
+      EXPECT_LE(columns, 64u) << line;
+    }
+  }
+  std::string why;
+  ChooseLanguage("ja", why);
+  UseCatalogueFolder("");
+  fs::current_path(old);
+}
+#endif
 
 TEST_F(StartUpTest, ACloseDuringLoadingLeavesTheRestUnreadAndUnreported) {
   const std::string picture = WritePng("p.png", 2, 2, std::vector<uint32_t>(4, 0xFF102030u));

@@ -1,7 +1,9 @@
 // The window and frame operations (platform/window.h) over whichever
 // backend is linked in: start-up, the message pump, presenting, stopping.
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/core/demo/hooks.h"
 #include "platform/draw.h"
 #include "platform/folders.h"
+#include "platform/language.h"
 #include "platform/core/draw/draw_list.h"
 #include "platform/core/draw/images.h"
 #include "platform/core/sound/mixer.h"
@@ -25,9 +28,12 @@ WindowRequest request;
 std::string title;
 bool started = false;
 
-// Lines of at most about 64 characters, broken at spaces: a message box
-// does not wrap its text.
+// Lines of at most about 64 columns (a Japanese character takes two),
+// broken at spaces or between two Japanese characters: a message box does
+// not wrap its text.
 std::string Wrapped(const std::string& text) {
+  const auto wide = [](const std::string& s, size_t at) { return (unsigned char)s[at] >= 0xE3; };
+  const auto length = [](unsigned char c) { return c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2; };
   std::string out;
   size_t line = 0;
   for (size_t at = 0; at < text.size();) {
@@ -35,26 +41,53 @@ std::string Wrapped(const std::string& text) {
       out += '\n', line = 0, ++at;
       continue;
     }
-    size_t end = text.find_first_of(" \n", at);
-    if (end == std::string::npos) end = text.size();
-    const size_t word = end - at;
-    if (line > 0 && line + 1 + word > 64) out += '\n', line = 0;
-    else if (line > 0) out += ' ', ++line;
-    out.append(text, at, word);
-    line += word;
+    // A word runs to a space or a line end; a Japanese character is a
+    // word of its own.
+    size_t end = at, columns = 0;
+    if (wide(text, at)) {
+      // Closing marks stay with the character before them.
+      do end += length(text[end]), columns += 2;
+      while (end < text.size() && (text.compare(end, 3, "、") == 0 || text.compare(end, 3, "。") == 0 ||
+                                   text.compare(end, 3, "）") == 0));
+    } else {
+      while (end < text.size() && text[end] != ' ' && text[end] != '\n' && !wide(text, end))
+        end += length(text[end]), ++columns;
+    }
+    end = std::min(end, text.size());
+    const bool spaced = at > 0 && text[at - 1] == ' ';
+    if (line > 0 && line + spaced + columns > 64) out += '\n', line = 0;
+    else if (line > 0 && spaced) out += ' ', ++line;
+    out.append(text, at, end - at);
+    line += columns;
     at = end < text.size() && text[end] == ' ' ? end + 1 : end;
   }
   return out;
 }
 
+// A printf format (from Tr) filled in.
+std::string Filled(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Filled(const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  std::string out(size_t(std::max(size, 0)) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), format, again);
+  va_end(again);
+  va_end(args);
+  out.pop_back();
+  return out;
+}
+
 // A game started from a desktop menu, or on Windows, has nobody reading
-// stderr: a missing font or asset folder is also told in a box. Looked at
-// before anything starts, so the box comes before the window.
+// stderr: a missing font or asset folder is also told in a box, in the
+// player's language. Looked at before anything starts, so the box comes
+// before the window.
 std::string StartUpProblems() {
   std::string text;
   if (!OpenFont())
-    text += "No Japanese font was found among the fonts of this system (IPAGothic, or another "
-            "fixed-pitch font with Japanese), so the game shows no text.\n\n";
+    text += Tr("このシステムのフォントに日本語のフォント（IPAゴシック、または日本語を含む等幅フォント）が"
+               "見つからないため、文字が表示されません。\n\n");
   std::error_code error;
   const std::string assets = AssetFolder().empty() ? "." : AssetFolder();
   const std::filesystem::path folder = std::filesystem::absolute(assets, error).lexically_normal();
@@ -62,16 +95,17 @@ std::string StartUpProblems() {
   const bool no_pictures = !std::filesystem::is_directory(pictures, error);
   const bool no_sounds = !std::filesystem::is_directory(sounds, error);
   if (no_pictures && no_sounds)
-    text += "No pictures or sounds were found: looked for the folders " + pictures.string() + " and " +
-            sounds.string() + ", so the game shows no pictures and plays no sound.\n\n";
+    text += Filled(Tr("画像と音声が見つかりません（フォルダ %s と %s を探しました）。"
+                      "画像は表示されず、音も鳴りません。\n\n"),
+                   pictures.string().c_str(), sounds.string().c_str());
   else if (no_pictures)
-    text += "No pictures were found: looked for the folder " + pictures.string() +
-            ", so the game shows no pictures.\n\n";
+    text += Filled(Tr("画像が見つかりません（フォルダ %s を探しました）。画像は表示されません。\n\n"),
+                   pictures.string().c_str());
   else if (no_sounds)
-    text += "No sounds were found: looked for the folder " + sounds.string() +
-            ", so the game plays no sound.\n\n";
+    text += Filled(Tr("音声が見つかりません（フォルダ %s を探しました）。音は鳴りません。\n\n"),
+                   sounds.string().c_str());
   if (text.empty()) return text;
-  text += "The game goes on without them.";
+  text += Tr("ゲームはこのまま続きます。");
   return Wrapped(text);
 }
 }  // namespace
