@@ -248,7 +248,7 @@ TEST(DemoFile, KeysOutOfRangeEndTheGoodPart) {
   std::string error;
   ASSERT_TRUE(ReadDemo(bytes, reading, error)) << error;
   EXPECT_EQ(reading.frames, 1);
-  EXPECT_EQ(reading.problem, "damaged (keys out of range)");
+  EXPECT_EQ(reading.problem, "is damaged (keys out of range)");
 }
 
 class DemoRunTest : public GameTest {};
@@ -284,6 +284,7 @@ TEST_F(DemoRunTest, ASaveShowsAsItWentAndWritesNothing) {
   fs::create_symlink("Money.dat", "Money.dat");
   std::string error;
   ASSERT_TRUE(RecordDemo("failed.demo", error)) << error;
+  ASSERT_TRUE(StartRecording("Money.dat", error)) << error;
   StartGame();
   for (const auto& [n, keys] : SaveFromMenu().runs) {
     HeadlessSetKeys(keys);

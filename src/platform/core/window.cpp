@@ -149,7 +149,8 @@ int PresentFrame() {
 }
 
 int StopPlatform() {
-  if (!started) return 0;
+  // A demo chosen for a game that never started lets go of its file.
+  if (!started) return DemoStop(), 0;
   StopPrefetch();
   ReleaseClips();
   ForgetShownFrame();

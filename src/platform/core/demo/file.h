@@ -43,6 +43,11 @@ struct DemoCodeState {
   std::vector<int64_t> steps;  // the frame before's readings as steps
 };
 
+// Whether a file's first bytes (up to 8 of them) are a demo's: a file a
+// recording may write over.
+constexpr size_t kDemoMagicBytes = 8;
+bool StartsAsDemo(const unsigned char* bytes, size_t size);
+
 // Writing: the header (with the start-up readings), then chunks of frames
 // as they come, then the end.
 std::string EncodeDemoHeader(const DemoHeader& header, DemoCodeState& state);
@@ -68,6 +73,7 @@ struct DemoReading {
   // Where the frames are: the good chunks' payloads and frame counts.
   std::vector<std::pair<size_t, size_t>> payloads;  // offset, length
   std::vector<int> chunk_frames;
+  DemoCodeState after_start_up;  // what the first chunk is coded against
 };
 bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error);
 
@@ -76,6 +82,8 @@ struct DemoCursor {
   const std::string* bytes = nullptr;
   const DemoReading* reading = nullptr;
   DemoCodeState state;
+  int64_t step_sum = 0;    // of state.steps
+  bool rest_zero = false;  // every step after the first is 0 (false: unknown)
   size_t chunk = 0, at = 0;
   int repeats_left = 0;
   int64_t frame = 0;
