@@ -98,10 +98,15 @@ void PrintEnd() {
 }
 
 // Watching: the frame is not shown before its moment in the recording.
-// After a hold (a minimised window) the pace starts again from now.
+// After a hold (a minimised window) the pace starts again from now, and a
+// recorded hold longer than a second (a machine asleep for days) is watched
+// as a second: the game's clock still reads as recorded.
+constexpr int64_t kLongestWatchedWaitMs = 1000;
 int KeepRecordedPace() {
   const int64_t target = playing.clock.empty() ? last_reading : playing.clock[0];
   if (frames_played == 1 || BackendMs() - pace_base > target + 100) pace_base = BackendMs() - target;
+  if (target - (BackendMs() - pace_base) > kLongestWatchedWaitMs)
+    pace_base = BackendMs() - target + kLongestWatchedWaitMs;
   for (;;) {
     const int64_t ahead = target - (BackendMs() - pace_base);
     if (ahead <= 0) return 0;
