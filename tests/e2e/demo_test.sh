@@ -114,9 +114,12 @@ for name in link.demo hard.demo chain.demo sub/up.demo "$WORK/link.demo" notes.t
 done
 [ "$(cat "$WORK/notes.txt")" = "my notes" ] || fail "--record emptied a file that is no demo"
 
-# The play-through (title to ending), timed by the real binary.
+# The play-through (title to ending), timed by the real binary as on a
+# server: no display, no sound device, and no word of either.
 cp "$ROOT/tests/replays/playthrough.demo" "$WORK/"
-(cd "$WORK" && "$GAME" --timedemo playthrough.demo) >"$WORK/timed.txt" 2>"$WORK/timed_err.txt" || fail "play-through failed"
+(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=none "$GAME" --timedemo playthrough.demo) \
+  >"$WORK/timed.txt" 2>"$WORK/timed_err.txt" || fail "play-through failed: $(cat "$WORK/timed_err.txt")"
+grep -qi "sound\|display" "$WORK/timed_err.txt" && fail "--timedemo complained: $(cat "$WORK/timed_err.txt")"
 want="frames 62303 money 10000100 level 100 lives 5 screen $(awk '$2 == "screen" {print $3}' "$ROOT/tests/replays/playthrough.replay")"
 [ "$(end_state "$WORK/timed_err.txt")" = "$want" ] || fail "play-through: $(cat "$WORK/timed_err.txt"), want $want"
 cat "$WORK/timed.txt"

@@ -104,6 +104,7 @@ int StartPlatform() {
   request.title = title.c_str();
   const std::string problem = StartUpProblems();
   request.problem = problem.c_str();
+  request.unseen = DemoTimed();
   // The pictures decode on the other core while the window opens. Not
   // when a problem is to be shown: that is done before any other thread
   // starts, and a game without its assets or font has little to gain.
