@@ -95,6 +95,26 @@ struct EndOnExit {
   ~EndOnExit() { End(holder); }
 };
 
+// A first copy gets the claim and a second on the same screen does not;
+// the claim is a lock named for the screen in folder, a private folder of
+// this user.
+void ExpectOneCopyClaimedIn(const fs::path& folder, const char* name) {
+  Holder first = ClaimInChild();
+  EXPECT_TRUE(first.claimed) << name;
+  Holder second = ClaimInChild();
+  EXPECT_FALSE(second.claimed) << name << ": two copies on one screen";
+  End(second);
+  End(first);
+  struct stat st;
+  ASSERT_EQ(lstat(folder.c_str(), &st), 0) << name;
+  EXPECT_EQ(st.st_uid, geteuid()) << name;
+  EXPECT_EQ(st.st_mode & 077, 0u) << name;
+  bool found = false;
+  for (const auto& entry : fs::directory_iterator(folder))
+    found |= entry.path().filename().string().find(ScreenKey()) != std::string::npos;
+  EXPECT_TRUE(found) << name;
+}
+
 class SingleCopyClaimTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -176,19 +196,7 @@ TEST_F(SingleCopyClaimTest, WithoutARuntimeFolderTheClaimStaysInThePlayersHome) 
   for (const Case& c : cases) {
     Env home("HOME", (runtime_ / "home").c_str());
     Env state("XDG_STATE_HOME", c.state_home.empty() ? nullptr : c.state_home.c_str());
-    Holder first = ClaimInChild();
-    EXPECT_TRUE(first.claimed) << c.name;
-    Holder second = ClaimInChild();
-    EXPECT_FALSE(second.claimed) << c.name << ": two copies on one screen";
-    End(second);
-    End(first);
-    struct stat st;
-    ASSERT_EQ(lstat(c.folder.c_str(), &st), 0) << c.name;
-    EXPECT_EQ(st.st_mode & 077, 0u) << c.name;
-    bool found = false;
-    for (const auto& entry : fs::directory_iterator(c.folder))
-      found |= entry.path().filename().string().find(ScreenKey()) != std::string::npos;
-    EXPECT_TRUE(found) << c.name;
+    ExpectOneCopyClaimedIn(c.folder, c.name);
     fs::remove_all(runtime_ / "state");
     fs::remove_all(runtime_ / "home");
   }
@@ -254,18 +262,8 @@ TEST_F(SingleCopyClaimTest, TheNextPrivatePlaceKeepsTheClaim) {
                     fs::perm_options::replace);
     Env h("HOME", c.home.c_str());
     Env state("XDG_STATE_HOME", c.state_home.empty() ? nullptr : c.state_home.c_str());
-    Holder first = ClaimInChild();
-    EXPECT_TRUE(first.claimed) << c.name;
-    Holder second = ClaimInChild();
-    EXPECT_FALSE(second.claimed) << c.name << ": two copies on one screen";
-    End(second);
-    End(first);
+    ExpectOneCopyClaimedIn(c.folder, c.name);
     End(stranger);
-    struct stat st;
-    ASSERT_EQ(lstat(c.folder.c_str(), &st), 0) << c.name;
-    EXPECT_EQ(st.st_uid, geteuid()) << c.name;
-    EXPECT_EQ(st.st_mode & 077, 0u) << c.name;
-    EXPECT_FALSE(fs::is_empty(c.folder)) << c.name;
     fs::remove_all(home);
     fs::remove_all(temporary);
     if (!c.squatted.empty()) fs::remove_all(c.squatted);
