@@ -65,7 +65,9 @@ std::string EncodeDemoEnd(int64_t frames);
 // Reading. A file is refused (false) when its header cannot be used: not a
 // demo, a newer format, a damaged header. Otherwise its frames are good up
 // to `frames`; `problem` says why the rest, if any, cannot be played (cut
-// short, damaged, longer than it says), empty when the file is whole.
+// short, damaged, longer than it says), empty when the file is whole. Both
+// error and problem go on from the file's name: "is cut short (...)",
+// "has a damaged header (...)".
 struct DemoReading {
   DemoHeader header;
   int64_t frames = 0;
