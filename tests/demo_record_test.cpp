@@ -7,6 +7,9 @@
 #include <functional>
 #include <iterator>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "game_fixture.h"
 #include "platform/demo.h"
 
@@ -167,6 +170,30 @@ TEST_F(RecordMoneyTest, ALinkSwappedInAfterTheOpenIsNotFollowed) {
   ShutDown();
   started_ = false;
   EXPECT_EQ(ReadMoneyFile(), (std::vector<unsigned char>{0x32, 0x0D, 0x02, 0x00}));
+}
+
+// Two copies (on two screens) never record into one file at once.
+TEST_F(RecordMoneyTest, OneRecordingIntoAFileAtATime) {
+  std::string error;
+  ASSERT_TRUE(RecordDemo("run.demo", error)) << error;
+  const pid_t child = fork();
+  if (child == 0) {
+    // The parent's file let go of here (it stays open there), then asked for again.
+    ShutDown();
+    std::string again;
+    _exit(RecordDemo("run.demo", again) ? 1 : 0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second recording was let in";
+  ShutDown();
+  const pid_t after = fork();
+  if (after == 0) {
+    std::string again;
+    _exit(RecordDemo("run.demo", again) ? 0 : 1);
+  }
+  ASSERT_EQ(waitpid(after, &status, 0), after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the file stayed taken";
 }
 
 // A file opened for a recording that is refused, or never starts, is left

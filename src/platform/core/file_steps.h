@@ -67,8 +67,8 @@ FileHandle OpenPlainFileForWriting(const std::string& path);
 // cutting it, or makes it when nothing is there (made says which): an
 // existing file through its chain of links (FinalTarget), a new one only
 // at the end of that chain, and never through a link put in its place
-// meanwhile. kNoHandle when it is not a plain file or cannot be had. Never
-// blocks.
+// meanwhile. kNoHandle when it is not a plain file, cannot be had, or
+// another program records into it. Never blocks.
 FileHandle OpenFileToRecord(const std::string& path, bool& made);
 // Up to size bytes from the start of an open file; the count read.
 int ReadFileStart(FileHandle file, unsigned char* bytes, int size);

@@ -273,11 +273,20 @@ FileHandle OpenFileToRecord(const std::string& path, bool& made) {
   if (target.empty()) return kNoHandle;
   // O_NOFOLLOW: a link put at the end of the chain since is not followed.
   int fd = OpenPlain(target, O_RDWR | O_NOFOLLOW);
-  if (fd >= 0 || errno != ENOENT) return fd < 0 ? kNoHandle : fd;
-  // O_EXCL: made here, or not at all.
-  fd = open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  made = fd >= 0;
-  return fd < 0 ? kNoHandle : fd;
+  if (fd < 0 && errno == ENOENT) {
+    // O_EXCL: made here, or not at all.
+    fd = open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    made = fd >= 0;
+  }
+  if (fd < 0) return kNoHandle;
+  // One recording into a file at a time: two copies (on two screens) would
+  // mix their chunks. A file system without locks cannot tell.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    made = false;
+    return kNoHandle;
+  }
+  return fd;
 }
 
 int ReadFileStart(FileHandle file, unsigned char* bytes, int size) {
