@@ -56,8 +56,8 @@ void BM_ReadDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDemo)->Arg(0)->Arg(1)->ArgNames({"large_first"})->Unit(benchmark::kMillisecond);
 
-// One frame played, as the player takes them: the cost of a frame of the
-// first frame's readings again.
+// One frame played as the player takes it: its keys and saves, and the
+// four clock readings a frame of the game reads, whatever the frame holds.
 void BM_PlayDemoFrame(benchmark::State& state) {
   const std::string& bytes = state.range(0) ? LargeFirst() : SmallFirst();
   DemoReading reading;
@@ -66,15 +66,17 @@ void BM_PlayDemoFrame(benchmark::State& state) {
   DemoCursor cursor;
   StartDemoCursor(cursor, bytes, reading);
   DemoFrame frame;
-  NextDemoFrame(cursor, frame);
+  NextDemoFrame(cursor, frame, false);
   for (auto _ : state) {
-    if (!NextDemoFrame(cursor, frame)) {
+    if (!NextDemoFrame(cursor, frame, false)) {
       state.PauseTiming();
       StartDemoCursor(cursor, bytes, reading);
-      NextDemoFrame(cursor, frame);
+      NextDemoFrame(cursor, frame, false);
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(frame.clock.data());
+    int64_t reading_now = DemoFrameBase(cursor);
+    for (size_t i = 0; i < 4 && i < cursor.state.steps.size(); ++i) reading_now += cursor.state.steps[i];
+    benchmark::DoNotOptimize(reading_now);
   }
 }
 BENCHMARK(BM_PlayDemoFrame)->Arg(0)->Arg(1)->ArgNames({"large_first"})->Unit(benchmark::kMicrosecond);

@@ -39,7 +39,8 @@ bool timed = false, quit_at_end = false;
 std::string bytes;
 DemoReading reading;
 DemoCursor cursor;
-DemoFrame playing;
+DemoFrame playing;  // keys and saves; the readings are the cursor's steps
+int64_t frame_base = 0;  // the reading before the frame's first
 size_t next_reading = 0, next_save = 0;
 int64_t last_reading = 0;
 int64_t frames_played = 0;
@@ -103,7 +104,8 @@ void PrintEnd() {
 // as a second: the game's clock still reads as recorded.
 constexpr int64_t kLongestWatchedWaitMs = 1000;
 int KeepRecordedPace() {
-  const int64_t target = playing.clock.empty() ? last_reading : playing.clock[0];
+  const std::vector<int64_t>& steps = cursor.state.steps;
+  const int64_t target = steps.empty() ? last_reading : frame_base + steps[0];
   if (frames_played == 1 || BackendMs() - pace_base > target + 100) pace_base = BackendMs() - target;
   if (target - (BackendMs() - pace_base) > kLongestWatchedWaitMs)
     pace_base = BackendMs() - target + kLongestWatchedWaitMs;
@@ -188,6 +190,7 @@ bool PlayDemo(const char* path, bool timed_play, bool quit, std::string& error) 
   quit_at_end = quit;
   StartDemoCursor(cursor, bytes, reading);
   playing = reading.header.start_up;
+  frame_base = DemoFrameBase(cursor);
   next_reading = next_save = 0;
   last_reading = 0;
   frames_played = 0;
@@ -226,7 +229,12 @@ uint64_t DemoSeed(uint64_t seed) {
 
 int64_t DemoClock(int64_t real_ms) {
   if (mode == Mode::kPlay) {
-    if (next_reading < playing.clock.size()) last_reading = playing.clock[next_reading++];
+    // Added up as read: a frame of many readings costs what the game reads.
+    const std::vector<int64_t>& steps = cursor.state.steps;
+    if (next_reading < steps.size()) {
+      last_reading = (next_reading == 0 ? frame_base : last_reading) + steps[next_reading];
+      ++next_reading;
+    }
     return last_reading;
   }
   if (mode == Mode::kRecord && frame_open && int(current.clock.size()) < kDemoMaxReadings) {
@@ -265,7 +273,7 @@ int DemoPump(int pumped) {
       slowest = took, slowest_frame = frames_played;
     frame_start = now;
   }
-  if (frames_played >= reading.frames || !NextDemoFrame(cursor, playing)) {
+  if (frames_played >= reading.frames || !NextDemoFrame(cursor, playing, false)) {
     PrintEnd();
     if (quit_at_end || timed) return -1;
     // The last frame stays on screen until the window is closed.
@@ -273,6 +281,7 @@ int DemoPump(int pumped) {
     return -1;
   }
   ++frames_played;
+  frame_base = DemoFrameBase(cursor);
   next_reading = next_save = 0;
   if (!timed && KeepRecordedPace() != 0) return -1;
   return 0;

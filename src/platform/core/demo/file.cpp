@@ -102,10 +102,17 @@ struct Decoder {
   bool rest_zero = true;  // every step after the first is 0
   int repeats = 0;
 
+  bool readings_out = true;  // the frame's readings written to out, not only its keys
+
   bool Advance(DemoFrame* out, int64_t sum, const DemoCodeState& before, std::string& why) {
     if (state.last_reading + sum > kMaxClock) return why = "clock beyond its range", false;
     state.last_reading += sum;
-    SetFrameFromSteps(before, state, out);
+    if (readings_out) {
+      SetFrameFromSteps(before, state, out);
+    } else if (out) {
+      out->keys = state.keys;
+      out->clock.clear();
+    }
     return true;
   }
 
@@ -420,7 +427,7 @@ void StartDemoCursor(DemoCursor& c, const std::string& bytes, const DemoReading&
   c.rest_zero = false;
 }
 
-bool NextDemoFrame(DemoCursor& c, DemoFrame& frame) {
+bool NextDemoFrame(DemoCursor& c, DemoFrame& frame, bool readings) {
   while (c.chunk < c.reading->payloads.size() && c.at >= c.reading->payloads[c.chunk].second &&
          c.repeats_left == 0)
     ++c.chunk, c.at = 0;
@@ -434,6 +441,7 @@ bool NextDemoFrame(DemoCursor& c, DemoFrame& frame) {
   d.step_sum = c.step_sum;
   d.rest_zero = c.rest_zero;
   d.repeats = c.repeats_left;
+  d.readings_out = readings;
   std::string why;
   const bool played = d.Frame(r, &frame, why);
   c.state = std::move(d.state);

@@ -91,8 +91,13 @@ struct DemoCursor {
   int64_t frame = 0;
 };
 void StartDemoCursor(DemoCursor& cursor, const std::string& bytes, const DemoReading& reading);
-// False after the last good frame.
-bool NextDemoFrame(DemoCursor& cursor, DemoFrame& frame);
+// False after the last good frame. Without readings the frame's clock is
+// left empty: its readings are then cursor.state.steps after
+// DemoFrameBase(cursor), to be added up as they are read, so a frame costs
+// what is read of it, even when it repeats one of 65535 readings.
+bool NextDemoFrame(DemoCursor& cursor, DemoFrame& frame, bool readings = true);
+// The last reading before the frame the cursor gave last.
+inline int64_t DemoFrameBase(const DemoCursor& cursor) { return cursor.state.last_reading - cursor.step_sum; }
 
 // FNV-1a of 800 x 600 pixels: the end state's picture in one number.
 uint64_t DemoPixelHash(const uint32_t* pixels);
