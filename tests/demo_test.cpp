@@ -12,7 +12,9 @@
 
 #include "game_fixture.h"
 #include "platform/core/demo/file.h"
+#include "platform/clock.h"
 #include "platform/demo.h"
+#include "platform/window.h"
 #include "replay.h"
 
 namespace fs = std::filesystem;
@@ -248,7 +250,7 @@ TEST(DemoFile, KeysOutOfRangeEndTheGoodPart) {
   std::string error;
   ASSERT_TRUE(ReadDemo(bytes, reading, error)) << error;
   EXPECT_EQ(reading.frames, 1);
-  EXPECT_EQ(reading.problem, "damaged (keys out of range)");
+  EXPECT_EQ(reading.problem, "is damaged (keys out of range)");
 }
 
 class DemoRunTest : public GameTest {};
@@ -275,6 +277,33 @@ TEST_F(DemoRunTest, CutRecordingsPlayToTheirLastSecond) {
   }
 }
 
+// A legal demo with the longest clock step (49 days, a machine asleep) is
+// watched with no still picture longer than a second, while the game's
+// clock reads every reading as recorded.
+TEST_F(DemoRunTest, WatchingWaitsNoLongerThanASecondAFrame) {
+  std::vector<DemoFrame> frames(4);
+  const int64_t asleep = int64_t(1) << 32;
+  const int64_t clock[4] = {16, 32, 32 + asleep, 48 + asleep};
+  for (int i = 0; i < 4; ++i) frames[size_t(i)].clock = {clock[i], clock[i]};
+  DemoHeader h = SomeHeader();
+  h.start_up.clock = {0};
+  WriteAll("asleep.demo", Encode(h, frames));
+  std::string error;
+  ASSERT_TRUE(PlayDemo("asleep.demo", false, true, error)) << error;
+  ASSERT_EQ(StartPlatform(), 0);
+  EXPECT_EQ(NowMs(), 0);
+  for (int i = 0; i < 4; ++i) {
+    const int64_t before = HeadlessElapsedMs();
+    ASSERT_EQ(PumpMessages(), 0) << "frame " << i;
+    EXPECT_LE(HeadlessElapsedMs() - before, 1000) << "frame " << i;
+    EXPECT_EQ(int64_t(NowMs()), clock[i]) << "frame " << i;
+    EXPECT_EQ(int64_t(NowMs()), clock[i]) << "frame " << i;
+    PresentFrame();
+  }
+  EXPECT_NE(PumpMessages(), 0);
+  StopPlatform();
+}
+
 #ifndef _WIN32  // links and pipes as a POSIX system has them
 // The menu's save failed in the recording (the money file's name is taken
 // by a folder): watched where nothing is in the way, it fails again, and
@@ -284,6 +313,7 @@ TEST_F(DemoRunTest, ASaveShowsAsItWentAndWritesNothing) {
   fs::create_symlink("Money.dat", "Money.dat");
   std::string error;
   ASSERT_TRUE(RecordDemo("failed.demo", error)) << error;
+  ASSERT_TRUE(StartRecording("Money.dat", error)) << error;
   StartGame();
   for (const auto& [n, keys] : SaveFromMenu().runs) {
     HeadlessSetKeys(keys);

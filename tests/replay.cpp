@@ -154,7 +154,8 @@ std::map<std::string, std::string> PlayReplayRuns(const Replay& replay, const st
   HeadlessReset();
   HeadlessSetFrameMicros(replay.frame_us);
   int64_t frames = 0;
-  if (std::string error; !demo.empty() && !RecordDemo(demo.c_str(), error)) return {{"error", error}};
+  if (std::string error; !demo.empty() && !(RecordDemo(demo.c_str(), error) && StartRecording("Money.dat", error)))
+    return {{"error", error}};
   if (StartUp() != 0) return {{"error", "start-up failed"}};
   for (const auto& [count, keys] : replay.runs) {
     HeadlessSetKeys(keys);

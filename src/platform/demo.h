@@ -6,8 +6,16 @@
 #pragma once
 #include <string>
 
-// Records the coming run into the file at path (made or emptied now).
+// Records the coming run into the file at path, named from the working
+// folder of this moment: a new file, or one that is empty or holds a demo
+// (anything else is refused and left as it is). The file is opened now and
+// nothing in it changes until StartRecording.
 bool RecordDemo(const char* path, std::string& error);
+// Once the money file's folder is settled, before start-up: the file opened
+// by RecordDemo is emptied for the run, unless it is the money file at
+// money_path under another name (a link, a hard link, a chain of them),
+// which is refused and left whole.
+bool StartRecording(const char* money_path, std::string& error);
 // Plays the run in the file at path in place of the player: its clock,
 // seed, keys and money file (the operations of files.h answer from it); the
 // window still closes the game. timed: as fast as possible with no sound,

@@ -7,7 +7,6 @@
 #include "shell/state.h"
 
 namespace {
-const char kMoneyPath[] = "Money.dat";
 constexpr int kNoFileMoney = 134450;
 // Another copy saving into the same folder is done within this. Longer
 // would freeze the game while someone else (another user who can read the

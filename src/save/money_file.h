@@ -2,6 +2,9 @@
 // bytes, signed, little-endian.
 #pragma once
 
+// Where the money file is, from the working folder.
+inline constexpr char kMoneyPath[] = "Money.dat";
+
 // Start-up: money from the file, or 134450 when there is none.
 void LoadMoney();
 // Writes money plus the refund of every bought upgrade, through a link to

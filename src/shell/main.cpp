@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/language.h"
 #include "platform/window.h"
+#include "save/money_file.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
 #include "shell/state.h"
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
   if (std::string why; !SettleWorkingFolder(why))
     std::fprintf(stderr, "ヴェルミナサーガ: cannot use the data folder (%s); saving in the working folder.\n",
                  why.c_str());
+  // The recording's file is the money file's business too: checked once
+  // the money file's folder is known.
+  if (!options.record.empty() && !StartRecording(kMoneyPath, error)) {
+    std::fprintf(stderr, "ヴェルミナサーガ: %s\n", error.c_str());
+    return 2;
+  }
   UsePlayerDisplay(options.full_screen, options.scale);
   return WinMain();
 }

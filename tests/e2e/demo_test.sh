@@ -95,9 +95,31 @@ printf 'step 16667\n30\n' >"$WORK/text.demo"
 { [ "$(grep -c . "$WORK/refused.txt")" = 1 ] && grep -q "not a demo" "$WORK/refused.txt"; } ||
   fail "refusal: $(cat "$WORK/refused.txt")"
 
-# The play-through (title to ending), timed by the real binary.
+# The money file by any other name, or a file that is no demo: --record
+# says so in one line, exits with 2 and leaves both as they were.
+mkdir -p "$WORK/sub"
+printf '\x32\x0d\x02\x00' >"$WORK/Money.dat"
+printf 'my notes' >"$WORK/notes.txt"
+ln -sf Money.dat "$WORK/link.demo"
+ln -f "$WORK/Money.dat" "$WORK/hard.demo"
+ln -sf link.demo "$WORK/chain.demo"
+ln -sf ../Money.dat "$WORK/sub/up.demo"
+for name in link.demo hard.demo chain.demo sub/up.demo "$WORK/link.demo" notes.txt; do
+  rc=0
+  (cd "$WORK" && "$GAME" --record "$name") 2>"$WORK/refused.txt" || rc=$?
+  [ "$rc" = 2 ] || fail "--record $name: exit code $rc"
+  { [ "$(grep -c . "$WORK/refused.txt")" = 1 ] && grep -qF "$name" "$WORK/refused.txt"; } ||
+    fail "--record $name said: $(cat "$WORK/refused.txt")"
+  [ "$(bytes_of "$WORK/Money.dat")" = "32 0d 02 00" ] || fail "--record $name wrote into Money.dat"
+done
+[ "$(cat "$WORK/notes.txt")" = "my notes" ] || fail "--record emptied a file that is no demo"
+
+# The play-through (title to ending), timed by the real binary as on a
+# server: no display, no sound device, and no word of either.
 cp "$ROOT/tests/replays/playthrough.demo" "$WORK/"
-(cd "$WORK" && "$GAME" --timedemo playthrough.demo) >"$WORK/timed.txt" 2>"$WORK/timed_err.txt" || fail "play-through failed"
+(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=none "$GAME" --timedemo playthrough.demo) \
+  >"$WORK/timed.txt" 2>"$WORK/timed_err.txt" || fail "play-through failed: $(cat "$WORK/timed_err.txt")"
+grep -qi "sound\|display" "$WORK/timed_err.txt" && fail "--timedemo complained: $(cat "$WORK/timed_err.txt")"
 want="frames 62303 money 10000100 level 100 lives 5 screen $(awk '$2 == "screen" {print $3}' "$ROOT/tests/replays/playthrough.replay")"
 [ "$(end_state "$WORK/timed_err.txt")" = "$want" ] || fail "play-through: $(cat "$WORK/timed_err.txt"), want $want"
 cat "$WORK/timed.txt"

@@ -32,16 +32,13 @@ shoot "$WORK/r1.png"; sleep 0.3; shoot "$WORK/r2.png"
 wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
 
-# Timing a demo is held by nothing: with the focus taken away while it runs
-# (the play-through takes seconds) it still plays to the end.
+# Timing a demo is held by nothing: it opens no window to lose the focus,
+# and plays to the end while another window has it.
 cp "$ROOT/tests/replays/playthrough.demo" "$WORK/"
-start_game --timedemo playthrough.demo
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
-sleep 0.3
 xdotool windowfocus --sync "$CLOCK_WID"
-kill -0 "$GAME_PID" 2>/dev/null || echo "note: the timedemo ended before the focus moved"
+rc=0
 # A sanitizer build takes minutes over it on a busy machine.
-wait_game 600
-[ "$GAME_RC" = 0 ] || fail "timedemo exit code $GAME_RC: $(tail -n 3 "$WORK/stderr.txt")"
+(cd "$WORK" && timeout 600 "$GAME" --timedemo playthrough.demo) >/dev/null 2>"$WORK/stderr.txt" || rc=$?
+[ "$rc" = 0 ] || fail "timedemo exit code $rc: $(tail -n 3 "$WORK/stderr.txt")"
 grep -q "the demo ended at frame 62303 " "$WORK/stderr.txt" || fail "the timedemo ended elsewhere: $(tail -n 3 "$WORK/stderr.txt")"
 echo PASS

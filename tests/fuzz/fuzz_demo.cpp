@@ -1,7 +1,8 @@
 // Any bytes as a demo: the reader refuses them or hands back frames that
 // the cursor walks to exactly the count it gave, with the clock never
 // going back and only game keys; and the platform plays an accepted file
-// (as timed, so no waiting) without fault.
+// (as timed, so no waiting) without fault, frame for frame as the reader
+// counted (up to the first few hundred).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,10 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StopPlatform();
   if (!PlayDemo(path.c_str(), true, true, error)) std::abort();
   StartPlatform();
+  // The player agrees with the reader: as many frames as it counted.
+  constexpr int kPlayed = 300;
   signed char keys[256];
-  for (int i = 0; i < 300 && PumpMessages() == 0; ++i) {
+  int played = 0;
+  for (; played <= kPlayed && PumpMessages() == 0; ++played) {
     ReadKeyboard(keys);
     for (int k = 0; k < 4; ++k) NowMs();
   }
+  if (played != (reading.frames > kPlayed ? kPlayed + 1 : reading.frames)) std::abort();
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -94,6 +95,26 @@ struct EndOnExit {
   ~EndOnExit() { End(holder); }
 };
 
+// A first copy gets the claim and a second on the same screen does not;
+// the claim is a lock named for the screen in folder, a private folder of
+// this user.
+void ExpectOneCopyClaimedIn(const fs::path& folder, const char* name) {
+  Holder first = ClaimInChild();
+  EXPECT_TRUE(first.claimed) << name;
+  Holder second = ClaimInChild();
+  EXPECT_FALSE(second.claimed) << name << ": two copies on one screen";
+  End(second);
+  End(first);
+  struct stat st;
+  ASSERT_EQ(lstat(folder.c_str(), &st), 0) << name;
+  EXPECT_EQ(st.st_uid, geteuid()) << name;
+  EXPECT_EQ(st.st_mode & 077, 0u) << name;
+  bool found = false;
+  for (const auto& entry : fs::directory_iterator(folder))
+    found |= entry.path().filename().string().find(ScreenKey()) != std::string::npos;
+  EXPECT_TRUE(found) << name;
+}
+
 class SingleCopyClaimTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -175,26 +196,93 @@ TEST_F(SingleCopyClaimTest, WithoutARuntimeFolderTheClaimStaysInThePlayersHome) 
   for (const Case& c : cases) {
     Env home("HOME", (runtime_ / "home").c_str());
     Env state("XDG_STATE_HOME", c.state_home.empty() ? nullptr : c.state_home.c_str());
-    Holder first = ClaimInChild();
-    EXPECT_TRUE(first.claimed) << c.name;
-    Holder second = ClaimInChild();
-    EXPECT_FALSE(second.claimed) << c.name << ": two copies on one screen";
-    End(second);
-    End(first);
-    struct stat st;
-    ASSERT_EQ(lstat(c.folder.c_str(), &st), 0) << c.name;
-    EXPECT_EQ(st.st_mode & 077, 0u) << c.name;
-    bool found = false;
-    for (const auto& entry : fs::directory_iterator(c.folder))
-      found |= entry.path().filename().string().find(ScreenKey()) != std::string::npos;
-    EXPECT_TRUE(found) << c.name;
+    ExpectOneCopyClaimedIn(c.folder, c.name);
     fs::remove_all(runtime_ / "state");
     fs::remove_all(runtime_ / "home");
   }
   End(stranger);
-  // Nothing of ours in the temporary folder.
-  for (const auto& entry : fs::directory_iterator(shared))
-    EXPECT_EQ(entry.path().string(), planted) << "made in the temporary folder";
+  // Nothing of ours in the temporary folder (the stranger's own claim
+  // may be there).
+  for (const auto& entry : fs::directory_iterator(shared)) {
+    struct stat st;
+    if (lstat(entry.path().c_str(), &st) == 0 && st.st_uid == geteuid()) {
+      EXPECT_EQ(entry.path().string(), planted) << "made in the temporary folder";
+    }
+  }
+  fs::remove_all(shared);
+}
+
+// With no runtime folder and no home that takes a private folder, the next
+// place that can be made private keeps the claim: a state folder left open
+// is closed, a squatted one passed over, and last a private folder in the
+// temporary folder. When not even that can be had, the game runs and says
+// once that the check is off.
+TEST_F(SingleCopyClaimTest, TheNextPrivatePlaceKeepsTheClaim) {
+  if (HasRunUserFolder()) GTEST_SKIP() << "/run/user/<uid> is the runtime folder here";
+  const fs::path shared = fs::temp_directory_path() / ("vermina-shared-" + std::to_string(getpid()));
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+  const fs::path file = runtime_ / "a-file";
+  std::ofstream(file) << "x";
+  const fs::path home = runtime_ / "home";
+  const fs::path temporary = shared / ("vermina-" + std::to_string(geteuid()));
+  // A folder made by another user where the claim would go.
+  Holder stranger;
+  const EndOnExit end_stranger{stranger};
+  const auto squat = [&](const fs::path& folder) {
+    if (geteuid() != 0) return false;
+    stranger = ClaimInChild([folder] {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+      mkdir(folder.c_str(), 0777);
+    });
+    return fs::exists(folder);
+  };
+  struct Case {
+    const char* name;
+    std::string home, state_home;  // unset when empty
+    fs::path folder;               // where the claim must be
+    fs::path squatted;             // made first by another user
+  };
+  const Case cases[] = {
+      {"home takes no folder", (file / "home").string(), "", temporary, {}},
+      {"state home a file, home takes no folder", (file / "home").string(), file.string(), temporary, {}},
+      {"relative home", "home", "", temporary, {}},
+      {"state folder open to others", home.string(), "", home / ".local/state/vermina-saga", {}},
+      {"state home squatted", home.string(), shared.string(), home / ".local/state/vermina-saga",
+       shared / "vermina-saga"},
+  };
+  Env xdg("XDG_RUNTIME_DIR", nullptr);
+  Env tmp("TMPDIR", shared.c_str());
+  Env display("DISPLAY", ":93");
+  for (const Case& c : cases) {
+    if (!c.squatted.empty() && !squat(c.squatted)) continue;
+    fs::create_directories(home / ".local/state/vermina-saga");
+    fs::permissions(home / ".local/state/vermina-saga", fs::perms::owner_all | fs::perms::group_read |
+                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    Env h("HOME", c.home.c_str());
+    Env state("XDG_STATE_HOME", c.state_home.empty() ? nullptr : c.state_home.c_str());
+    ExpectOneCopyClaimedIn(c.folder, c.name);
+    End(stranger);
+    fs::remove_all(home);
+    fs::remove_all(temporary);
+    if (!c.squatted.empty()) fs::remove_all(c.squatted);
+  }
+  // Nowhere at all: the temporary folder's place taken by another user.
+  if (squat(temporary)) {
+    Env h("HOME", "home");
+    ::testing::internal::CaptureStderr();
+    Holder first = ClaimInChild();
+    Holder second = ClaimInChild();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(first.claimed);
+    EXPECT_TRUE(second.claimed);
+    End(first);
+    End(second);
+    EXPECT_NE(said.find("the check for another copy on this screen is off"), std::string::npos) << said;
+    EXPECT_NE(said.find(temporary.string() + " belongs to another user"), std::string::npos) << said;
+  }
+  End(stranger);
   fs::remove_all(shared);
 }
 

@@ -17,6 +17,10 @@ struct WindowRequest {
   // sees it (a message box), while the game goes on. Shown only by the copy
   // that gets to run, and before any other thread of the program exists.
   const char* problem = "";
+  // Timing a demo: nothing is shown or heard, so no window, sound device,
+  // box or claim on the screen is wanted (a server without a display or a
+  // sound card times demos too).
+  bool unseen = false;
 };
 
 // Opens the window, audio device and keyboard. 0 or -1.

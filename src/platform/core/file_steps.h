@@ -63,6 +63,23 @@ bool SyncFolderOf(const std::string& path);
 // written. Never blocks.
 FileHandle OpenPlainFileForWriting(const std::string& path);
 
+// A demo being recorded. Opens the file at path to read and write without
+// cutting it, or makes it when nothing is there (made says which): an
+// existing file through its chain of links (FinalTarget), a new one only
+// at the end of that chain, and never through a link put in its place
+// meanwhile. kNoHandle when it is not a plain file, cannot be had, or
+// another program records into it. Never blocks.
+FileHandle OpenFileToRecord(const std::string& path, bool& made);
+// Up to size bytes from the start of an open file; the count read.
+int ReadFileStart(FileHandle file, unsigned char* bytes, int size);
+// Whether path, links followed, leads to the very file that is open (the
+// same file on the same disk, whatever its names).
+bool IsSameFile(FileHandle file, const std::string& path);
+// Cuts an open file to nothing; writes then go from its start.
+bool EmptyFile(FileHandle file);
+// Writes all bytes after the last ones written; false on any shortfall.
+bool AppendToFile(FileHandle file, const char* bytes, size_t size);
+
 // Holds the folder that holds path for this program alone, against every
 // other copy of the game (on any display) that asks the same, waiting up to
 // wait_ms for one that holds it. Released by CloseFileHandle or when the

@@ -138,6 +138,7 @@ int StartPlatform() {
   request.title = title.c_str();
   const std::string problem = StartUpProblems();
   request.problem = problem.c_str();
+  request.unseen = DemoTimed();
   // The pictures decode on the other core while the window opens. Not
   // when a problem is to be shown: that is done before any other thread
   // starts, and a game without its assets or font has little to gain.
@@ -183,7 +184,8 @@ int PresentFrame() {
 }
 
 int StopPlatform() {
-  if (!started) return 0;
+  // A demo chosen for a game that never started lets go of its file.
+  if (!started) return DemoStop(), 0;
   StopPrefetch();
   ReleaseClips();
   ForgetShownFrame();

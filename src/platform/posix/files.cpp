@@ -267,6 +267,59 @@ FileHandle OpenPlainFileForWriting(const std::string& path) {
   return fd < 0 ? kNoHandle : fd;
 }
 
+FileHandle OpenFileToRecord(const std::string& path, bool& made) {
+  made = false;
+  const std::string target = FinalTarget(path);
+  if (target.empty()) return kNoHandle;
+  // O_NOFOLLOW: a link put at the end of the chain since is not followed.
+  int fd = OpenPlain(target, O_RDWR | O_NOFOLLOW);
+  if (fd < 0 && errno == ENOENT) {
+    // O_EXCL: made here, or not at all.
+    fd = open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    made = fd >= 0;
+  }
+  if (fd < 0) return kNoHandle;
+  // One recording into a file at a time: two copies (on two screens) would
+  // mix their chunks. A file system without locks cannot tell.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    made = false;
+    return kNoHandle;
+  }
+  return fd;
+}
+
+int ReadFileStart(FileHandle file, unsigned char* bytes, int size) {
+  int got = 0;
+  while (got < size) {
+    const ssize_t n = pread(int(file), bytes + got, size_t(size - got), off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += int(n);
+  }
+  return got;
+}
+
+bool IsSameFile(FileHandle file, const std::string& path) {
+  struct stat open_one, named;
+  return fstat(int(file), &open_one) == 0 && stat(path.c_str(), &named) == 0 &&
+         open_one.st_dev == named.st_dev && open_one.st_ino == named.st_ino;
+}
+
+bool EmptyFile(FileHandle file) { return ftruncate(int(file), 0) == 0 && lseek(int(file), 0, SEEK_SET) == 0; }
+
+bool AppendToFile(FileHandle file, const char* bytes, size_t size) {
+  const HoldFileSizeSignal hold;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(int(file), bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
 FileHandle LockFolderOf(const std::string& path, int wait_ms) {
   // The folder itself is locked, so no lock file is left in it and a
   // read-only folder can be locked too.

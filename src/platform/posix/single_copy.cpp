@@ -1,13 +1,17 @@
 // One copy per user and screen on POSIX systems: an exclusive lock on a file
 // in the user's own runtime folder (or, without one, in the user's state
-// folder), named after the game and the screen. The kernel drops the lock
+// folder, or last in a private folder in the temporary folder), named after
+// the game and the screen. The kernel drops the lock
 // when the process ends, killed or not, and the folder is the user's alone,
 // so nobody else can hold the name.
 #include "platform/core/single_copy.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -66,31 +70,64 @@ bool MakeFolders(const std::string& path) {
   }
 }
 
-// $XDG_RUNTIME_DIR, as the desktop session makes it; else the usual place
-// for it; else a private folder in the player's own state folder. Never one
-// in the temporary folder: anyone can make a folder there first, and a
-// folder someone else made is not used, which would switch the check off.
-// A folder someone else made in the runtime's place is not used either.
-std::string RuntimeFolder(bool& shared_home) {
+// A folder of the game's that this user owns, made if missing, and kept
+// private: one left open to others by a umask or a copy is closed again.
+// Empty with the reason when it cannot be had (someone else's folder, a
+// file in the way, a home that takes no folder).
+std::string OwnFolder(const std::string& path, std::string& why) {
+  if (!MakeFolders(path)) return why = path + ": " + std::strerror(errno), std::string();
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return why = path + ": " + std::strerror(errno), std::string();
+  struct stat st;
+  const bool ours = fstat(fd, &st) == 0 && st.st_uid == geteuid();
+  if (ours && (st.st_mode & 077) != 0) fchmod(fd, 0700);
+  close(fd);
+  if (!ours) return why = path + " belongs to another user", std::string();
+  if (!PrivateFolder(path)) return why = path + " cannot be made private", std::string();
+  return path;
+}
+
+// Where the claim is kept: $XDG_RUNTIME_DIR, as the desktop session makes
+// it; else the usual place for it; else a private folder in the player's
+// own state folder ($XDG_STATE_HOME, then ~/.local/state); and only when
+// none of these can be had, a private folder in the temporary folder,
+// which another user could have made first (then it is not used). A folder
+// someone else made is never used, nor is a runtime folder others may
+// write into. shared_home: the folder may be seen by other machines.
+std::string ClaimFolder(bool& shared_home, std::string& why) {
   shared_home = false;
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
   if (xdg && PrivateFolder(xdg)) return xdg;
+  why = xdg ? std::string("XDG_RUNTIME_DIR is not a private folder") : "no XDG_RUNTIME_DIR";
   const std::string uid = std::to_string(geteuid());
   if (PrivateFolder("/run/user/" + uid)) return "/run/user/" + uid;
   // Relative values are to be ignored, as the base directory rules say.
-  std::string state;
+  std::vector<std::string> states;
   const char* state_home = std::getenv("XDG_STATE_HOME");
   const char* home = std::getenv("HOME");
-  if (state_home && state_home[0] == '/')
-    state = state_home;
-  else if (home && home[0] == '/')
-    state = std::string(home) + "/.local/state";
-  else
-    return {};
-  const std::string own = state + "/vermina-saga";
-  if (!MakeFolders(own)) return {};
-  shared_home = true;
-  return PrivateFolder(own) ? own : std::string();
+  if (state_home && state_home[0] == '/') states.push_back(std::string(state_home) + "/vermina-saga");
+  if (home && home[0] == '/') states.push_back(std::string(home) + "/.local/state/vermina-saga");
+  if (states.empty()) why += "; no absolute HOME or XDG_STATE_HOME";
+  for (const std::string& state : states) {
+    std::string failed;
+    if (std::string own = OwnFolder(state, failed); !own.empty()) return shared_home = true, own;
+    why += "; " + failed;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string temporary = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/vermina-" + uid;
+  std::string failed;
+  if (std::string own = OwnFolder(temporary, failed); !own.empty()) return own;
+  why += "; " + failed;
+  return {};
+}
+
+// Said once a run: two copies may then share a screen (saves stay whole:
+// each save holds the money file's folder).
+void SayCheckIsOff(const std::string& why) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "ヴェルミナサーガ: the check for another copy on this screen is off (%s).\n", why.c_str());
 }
 }  // namespace
 
@@ -105,8 +142,10 @@ std::string ScreenKey() {
 bool ClaimSingleCopy(const char* name) {
   if (claim_fd >= 0) return true;
   bool shared_home = false;
-  const std::string folder = RuntimeFolder(shared_home);
-  if (folder.empty()) return true;  // nowhere safe to keep the claim: cannot tell
+  std::string why;
+  const std::string folder = ClaimFolder(shared_home, why);
+  // Nowhere safe to keep the claim: the game runs, and says it cannot tell.
+  if (folder.empty()) return SayCheckIsOff("no private folder for its lock: " + why), true;
   std::string file = std::string(name) + " " + ScreenKey();
   // A home folder may be shared by several machines, whose screens are
   // their own: the claim there names the machine too.
@@ -117,7 +156,7 @@ bool ClaimSingleCopy(const char* name) {
     if (c == '/') c = '_';
   const int fd = open((folder + "/" + file).c_str(),
                       O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-  if (fd < 0) return true;
+  if (fd < 0) return SayCheckIsOff(folder + "/" + file + ": " + std::strerror(errno)), true;
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
     claim_fd = fd;
     return true;

@@ -268,9 +268,28 @@ void ShowProblem(const char* title, const char* text) {
   if (child > 0) problem_box = child;
 #endif
 }
+
+// Unseen (a demo timed): no window, no sound device, no box and no claim
+// on the screen, so it runs on a server without a display or a sound card,
+// and beside any other copy. The clock is all it uses; a close signal ends
+// it at once, as nothing is saved.
+bool timed_run = false;
+
+int StartTimed() {
+  timed_run = true;
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "ヴェルミナサーガ: cannot start SDL: %s\n", SDL_GetError());
+    return -1;
+  }
+  closed = false;
+  active = true;
+  start_ticks = SDL_GetTicks64();
+  return 0;
+}
 }  // namespace
 
 int BackendStart(const WindowRequest& request) {
+  if (request.unseen) return StartTimed();
   if (!HostStart(request.title)) {
     std::fprintf(stderr, "ヴェルミナサーガ: a copy of the game is already running on this screen.\n");
     return -1;
@@ -334,7 +353,8 @@ void BackendStop() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();  // also lets the screen saver run again
-  HostStop();
+  if (!timed_run) HostStop();
+  timed_run = false;
 }
 
 bool BackendCloseAsked() {

@@ -217,6 +217,63 @@ FileHandle OpenPlainFileForWriting(const std::string& path) {
   return Wrap(OpenPlainW(WidePath(path), GENERIC_WRITE, kShareAll));
 }
 
+FileHandle OpenFileToRecord(const std::string& path, bool& made) {
+  made = false;
+  const std::wstring wide = WidePath(path);
+  if (wide.empty()) return kNoHandle;
+  // Links followed by the system; others may read the file while it grows.
+  HANDLE h = OpenPlainW(wide, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+  if (h != INVALID_HANDLE_VALUE) return Wrap(h);
+  if (KindOfFile(path) != FileKind::kMissing) return kNoHandle;
+  // CREATE_NEW: made here, or not at all; a link to nothing is not followed.
+  h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  made = h != INVALID_HANDLE_VALUE;
+  return Wrap(h);
+}
+
+int ReadFileStart(FileHandle file, unsigned char* bytes, int size) {
+  HANDLE h = Handle(file);
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN)) return 0;
+  int got = 0;
+  while (got < size) {
+    DWORD n = 0;
+    if (!ReadFile(h, bytes + got, DWORD(size - got), &n, nullptr) || n == 0) break;
+    got += int(n);
+  }
+  return got;
+}
+
+bool IsSameFile(FileHandle file, const std::string& path) {
+  // One file: the same volume's serial number and the same file index on it.
+  HANDLE named = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  const bool same = GetFileInformationByHandle(Handle(file), &a) && GetFileInformationByHandle(named, &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                    a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
+bool EmptyFile(FileHandle file) {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(Handle(file), start, nullptr, FILE_BEGIN) && SetEndOfFile(Handle(file));
+}
+
+bool AppendToFile(FileHandle file, const char* bytes, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    DWORD n = 0;
+    const DWORD part = DWORD(size - done > (1u << 30) ? 1u << 30 : size - done);
+    if (!WriteFile(Handle(file), bytes + done, part, &n, nullptr) || n == 0) return false;
+    done += n;
+  }
+  return true;
+}
+
 FileHandle LockFolderOf(const std::string& path, int wait_ms) {
   // A mutex named after the folder's full path (in any letter case), seen
   // by every session on the machine where the system allows it.

@@ -24,8 +24,9 @@ Mode mode = Mode::kOff;
 std::string demo_path;
 std::string (*describe_end)() = nullptr;
 
-// Recording.
-std::FILE* out = nullptr;
+// Recording: the file, opened by RecordDemo and written from StartRecording.
+FileHandle out = kNoHandle;
+bool out_made = false;  // the file did not exist before RecordDemo
 DemoHeader header;
 DemoChunkWriter writer;
 DemoFrame current;
@@ -38,7 +39,8 @@ bool timed = false, quit_at_end = false;
 std::string bytes;
 DemoReading reading;
 DemoCursor cursor;
-DemoFrame playing;
+DemoFrame playing;  // keys and saves; the readings are the cursor's steps
+int64_t frame_base = 0;  // the reading before the frame's first
 size_t next_reading = 0, next_save = 0;
 int64_t last_reading = 0;
 int64_t frames_played = 0;
@@ -54,13 +56,13 @@ std::string Shown(const std::string& path) {
 }
 
 void Write(const std::string& data) {
-  if (!out || data.empty()) return;
-  if (std::fwrite(data.data(), 1, data.size(), out) != data.size() || std::fflush(out) != 0) {
+  if (out == kNoHandle || data.empty()) return;
+  if (!AppendToFile(out, data.data(), data.size())) {
     // The game goes on; only the recording stops, as a full disk would have it.
     std::fprintf(stderr, "ヴェルミナサーガ: the demo %s could not be written on; it ends at frame %lld\n",
                  Shown(demo_path).c_str(), (long long)frames_recorded);
-    std::fclose(out);
-    out = nullptr;
+    CloseFileHandle(out);
+    out = kNoHandle;
   }
 }
 
@@ -97,10 +99,16 @@ void PrintEnd() {
 }
 
 // Watching: the frame is not shown before its moment in the recording.
-// After a hold (a minimised window) the pace starts again from now.
+// After a hold (a minimised window) the pace starts again from now, and a
+// recorded hold longer than a second (a machine asleep for days) is watched
+// as a second: the game's clock still reads as recorded.
+constexpr int64_t kLongestWatchedWaitMs = 1000;
 int KeepRecordedPace() {
-  const int64_t target = playing.clock.empty() ? last_reading : playing.clock[0];
+  const std::vector<int64_t>& steps = cursor.state.steps;
+  const int64_t target = steps.empty() ? last_reading : frame_base + steps[0];
   if (frames_played == 1 || BackendMs() - pace_base > target + 100) pace_base = BackendMs() - target;
+  if (target - (BackendMs() - pace_base) > kLongestWatchedWaitMs)
+    pace_base = BackendMs() - target + kLongestWatchedWaitMs;
   for (;;) {
     const int64_t ahead = target - (BackendMs() - pace_base);
     if (ahead <= 0) return 0;
@@ -111,12 +119,43 @@ int KeepRecordedPace() {
 }  // namespace
 
 bool RecordDemo(const char* path, std::string& error) {
-  if (mode != Mode::kOff) return error = "one demo at a time", false;
-  if (KindOfFile(path) == FileKind::kOther) return error = std::string(path) + " is not a plain file", false;
-  out = std::fopen(path, "wb");
-  if (!out) return error = "cannot write the demo " + std::string(path), false;
-  mode = Mode::kRecord;
+  if (mode != Mode::kOff || out != kNoHandle) return error = "one demo at a time", false;
+  if (KindOfFile(path) == FileKind::kOther)
+    return error = "the demo " + Shown(path) + " is not a plain file; nothing is recorded into it", false;
+  out = OpenFileToRecord(path, out_made);
+  if (out == kNoHandle) return error = "the demo " + Shown(path) + " cannot be written", false;
+  // Only an empty file or an older demo is written over: a slip of the
+  // name must not cost the player a file.
+  unsigned char first[kDemoMagicBytes];
+  const int got = ReadFileStart(out, first, int(sizeof first));
+  if (got != 0 && !StartsAsDemo(first, size_t(got))) {
+    CloseFileHandle(out);
+    out = kNoHandle;
+    return error = "the file " + Shown(path) + " holds something other than a demo; it is left as it is",
+           false;
+  }
   demo_path = path;
+  return true;
+}
+
+bool StartRecording(const char* money_path, std::string& error) {
+  if (out == kNoHandle || mode != Mode::kOff) return error = "no demo is waiting to be recorded", false;
+  // The files themselves are compared, whatever their names: a demo written
+  // into the money file would cost the player every yen.
+  if (IsSameFile(out, money_path)) {
+    const std::string target = FinalTarget(demo_path);
+    if (out_made && IsSameFile(out, target)) RemoveFile(target);
+    CloseFileHandle(out);
+    out = kNoHandle;
+    return error = "the demo " + Shown(demo_path) + " is the money file under another name; it is left as it is",
+           false;
+  }
+  if (!EmptyFile(out)) {
+    CloseFileHandle(out);
+    out = kNoHandle;
+    return error = "the demo " + Shown(demo_path) + " cannot be written", false;
+  }
+  mode = Mode::kRecord;
   header = DemoHeader{};
   header.game_version = VERMINA_VERSION;
   writer = DemoChunkWriter{};
@@ -128,19 +167,22 @@ bool RecordDemo(const char* path, std::string& error) {
 }
 
 bool PlayDemo(const char* path, bool timed_play, bool quit, std::string& error) {
-  if (mode != Mode::kOff) return error = "one demo at a time", false;
+  if (mode != Mode::kOff || out != kNoHandle) return error = "one demo at a time", false;
   // A pipe or device could hold the game up for ever.
-  if (KindOfFile(path) != FileKind::kRegular) return error = "no demo file " + std::string(path), false;
+  const FileKind kind = KindOfFile(path);
+  if (kind != FileKind::kRegular)
+    return error = "the demo " + Shown(path) + (kind == FileKind::kMissing ? " does not exist" : " is not a plain file"),
+           false;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return error = "cannot read the demo " + std::string(path), false;
+  if (!in) return error = "the demo " + Shown(path) + " cannot be read", false;
   // One byte past the largest demo is enough to refuse a larger file.
   bytes.assign(kDemoMaxFileBytes + 1, '\0');
   in.read(bytes.data(), std::streamsize(bytes.size()));
   bytes.resize(size_t(in.gcount()));
   std::string why;
-  if (!ReadDemo(bytes, reading, why)) return error = "the demo " + std::string(path) + " cannot be played: " + why, false;
+  if (!ReadDemo(bytes, reading, why)) return error = "the demo " + Shown(path) + " " + why + ", so it cannot be played", false;
   if (!reading.problem.empty())
-    std::fprintf(stderr, "ヴェルミナサーガ: the demo %s is %s; it plays its first %lld frames\n",
+    std::fprintf(stderr, "ヴェルミナサーガ: the demo %s %s; it plays its first %lld frames\n",
                  Shown(path).c_str(), reading.problem.c_str(), (long long)reading.frames);
   mode = Mode::kPlay;
   demo_path = path;
@@ -148,6 +190,7 @@ bool PlayDemo(const char* path, bool timed_play, bool quit, std::string& error) 
   quit_at_end = quit;
   StartDemoCursor(cursor, bytes, reading);
   playing = reading.header.start_up;
+  frame_base = DemoFrameBase(cursor);
   next_reading = next_save = 0;
   last_reading = 0;
   frames_played = 0;
@@ -186,7 +229,12 @@ uint64_t DemoSeed(uint64_t seed) {
 
 int64_t DemoClock(int64_t real_ms) {
   if (mode == Mode::kPlay) {
-    if (next_reading < playing.clock.size()) last_reading = playing.clock[next_reading++];
+    // Added up as read: a frame of many readings costs what the game reads.
+    const std::vector<int64_t>& steps = cursor.state.steps;
+    if (next_reading < steps.size()) {
+      last_reading = (next_reading == 0 ? frame_base : last_reading) + steps[next_reading];
+      ++next_reading;
+    }
     return last_reading;
   }
   if (mode == Mode::kRecord && frame_open && int(current.clock.size()) < kDemoMaxReadings) {
@@ -225,7 +273,7 @@ int DemoPump(int pumped) {
       slowest = took, slowest_frame = frames_played;
     frame_start = now;
   }
-  if (frames_played >= reading.frames || !NextDemoFrame(cursor, playing)) {
+  if (frames_played >= reading.frames || !NextDemoFrame(cursor, playing, false)) {
     PrintEnd();
     if (quit_at_end || timed) return -1;
     // The last frame stays on screen until the window is closed.
@@ -233,6 +281,7 @@ int DemoPump(int pumped) {
     return -1;
   }
   ++frames_played;
+  frame_base = DemoFrameBase(cursor);
   next_reading = next_save = 0;
   if (!timed && KeepRecordedPace() != 0) return -1;
   return 0;
@@ -245,9 +294,10 @@ void DemoStop() {
     CloseRecordedFrame();
     Write(TakeDemoChunk(writer));
     Write(EncodeDemoEnd(frames_recorded));
-    if (out) std::fclose(out);
-    out = nullptr;
   }
+  // A file opened for a recording that never started is left as it was.
+  if (out != kNoHandle) CloseFileHandle(out);
+  out = kNoHandle;
   mode = Mode::kOff;
   bytes.clear();
   reading = DemoReading{};

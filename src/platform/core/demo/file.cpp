@@ -1,9 +1,10 @@
 #include "file.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
-const char kMagic[8] = {'V', 'R', 'M', 'D', 'E', 'M', 'O', '\n'};
+const char kMagic[kDemoMagicBytes] = {'V', 'R', 'M', 'D', 'E', 'M', 'O', '\n'};
 constexpr int64_t kMaxStep = int64_t(1) << 32;    // one step of the clock: 49 days
 constexpr int64_t kMaxClock = int64_t(1) << 53;   // the clock of a whole run
 constexpr size_t kMaxPayload = size_t(1) << 20;
@@ -101,10 +102,17 @@ struct Decoder {
   bool rest_zero = true;  // every step after the first is 0
   int repeats = 0;
 
+  bool readings_out = true;  // the frame's readings written to out, not only its keys
+
   bool Advance(DemoFrame* out, int64_t sum, const DemoCodeState& before, std::string& why) {
     if (state.last_reading + sum > kMaxClock) return why = "clock beyond its range", false;
     state.last_reading += sum;
-    SetFrameFromSteps(before, state, out);
+    if (readings_out) {
+      SetFrameFromSteps(before, state, out);
+    } else if (out) {
+      out->keys = state.keys;
+      out->clock.clear();
+    }
     return true;
   }
 
@@ -207,6 +215,10 @@ void FlushRepeats(DemoChunkWriter& w) {
 }
 }  // namespace
 
+bool StartsAsDemo(const unsigned char* bytes, size_t size) {
+  return size >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+}
+
 const int kDemoKeys[kDemoKeyCount] = {0x2C, 0x2D, 0x2E, 0x19, 0xC8, 0xD0, 0xCB, 0xCD};
 
 std::string EncodeDemoHeader(const DemoHeader& header, DemoCodeState& state) {
@@ -301,73 +313,79 @@ std::string EncodeDemoEnd(int64_t frames) {
 bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error) {
   reading = DemoReading{};
   Reader r{reinterpret_cast<const unsigned char*>(bytes.data()), 0, bytes.size()};
-  if (bytes.size() > kDemoMaxFileBytes) return error = "larger than any demo (over 16 MB)", false;
+  if (bytes.size() > kDemoMaxFileBytes) return error = "is larger than any demo (over 16 MB)", false;
   if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-    return error = "not a demo of this game", false;
+    return error = "is not a demo of this game", false;
   r.at = sizeof kMagic;
   DemoHeader& h = reading.header;
   uint64_t v;
   unsigned b;
-  if (!r.Le(v, 2)) return error = "cut short in its header", false;
+  if (!r.Le(v, 2)) return error = "is cut short in its header", false;
   if (v > uint64_t(kDemoFormat))
-    return error = "made by a newer game (demo format " + std::to_string(v) + "; this game plays format " +
+    return error = "was made by a newer game (demo format " + std::to_string(v) + "; this game plays format " +
                    std::to_string(kDemoFormat) + ")", false;
-  if (v == 0) return error = "damaged header (format 0)", false;
+  if (v == 0) return error = "has a damaged header (format 0)", false;
   h.format = int(v);
-  if (!r.Byte(b) || r.end - r.at < b) return error = "cut short in its header", false;
-  if (b > kMaxVersion) return error = "damaged header (game version)", false;
+  if (!r.Byte(b) || r.end - r.at < b) return error = "is cut short in its header", false;
+  if (b > kMaxVersion) return error = "has a damaged header (a game version over 64 bytes)", false;
   h.game_version.assign(bytes, r.at, b);
   r.at += b;
-  if (!r.Le(h.seed, 8) || !r.Byte(b) || (b > 4 && b != 0xFF)) return error = "damaged header (money file)", false;
+  if (!r.Le(h.seed, 8) || !r.Byte(b)) return error = "is cut short in its header", false;
+  if (b > 4 && b != 0xFF) return error = "has a damaged header (a money file of " + std::to_string(b) + " bytes)", false;
   h.money_bytes = b == 0xFF ? -1 : int(b);
   for (int i = 0; i < h.money_bytes; ++i)
-    if (!r.Byte(b)) return error = "cut short in its header", false;
+    if (!r.Byte(b)) return error = "is cut short in its header", false;
     else h.money[i] = (unsigned char)b;
   uint64_t start_len;
-  if (!r.Varint(start_len, kMaxPayload) || r.end - r.at < start_len + 4) return error = "cut short in its header", false;
+  if (!r.Varint(start_len, kMaxPayload) || r.end - r.at < start_len + 4) return error = "is cut short in its header", false;
   Reader start{r.p, r.at, r.at + size_t(start_len)};
   r.at += size_t(start_len);
   const uint32_t crc = Crc32(r.p, r.at);
-  if (!r.Le(v, 4) || v != crc) return error = "damaged header (checksum)", false;
-  Decoder d;
+  if (!r.Le(v, 4) || v != crc) return error = "has a damaged header (its checksum is wrong)", false;
+  Decoder check;
   std::string why;
-  if (!d.Frame(start, &h.start_up, why) || start.at != start.end) return error = "damaged header (" + why + ")", false;
+  if (!check.Frame(start, &h.start_up, why)) return error = "has a damaged header (" + why + ")", false;
+  // Start-up is one frame: a repeat code there would owe frames to the first
+  // chunk that no frame of a recording can.
+  if (start.at != start.end || check.repeats != 0) return error = "has a damaged header (its start-up is not one frame)", false;
+  reading.after_start_up = check.state;
 
   // The chunks: each must be whole, checked and consistent; the frames play
-  // up to the first one that is not.
-  Decoder check = d;
-  DemoFrame scratch;
+  // up to the first one that is not. Each is checked in place: the frame
+  // state, as large as 65535 readings, is never copied, so a file of many
+  // small chunks after one large frame reads as fast as any.
   for (;;) {
     const size_t chunk_at = r.at;
     unsigned tag;
     if (!r.Byte(tag)) {
-      reading.problem = "cut short (the recording did not end)";
+      reading.problem = "is cut short (the recording did not end)";
       return true;
     }
     if (tag == kEndTag) {
       uint64_t total, sum;
       if (!r.Varint(total, uint64_t(kDemoMaxFrames)) || !r.Le(sum, 4)) {
-        reading.problem = "cut short in its end mark";
+        reading.problem = "is cut short in its end mark";
         return true;
       }
-      if (sum != Crc32(r.p + chunk_at, r.at - 4 - chunk_at)) reading.problem = "damaged end mark";
+      if (sum != Crc32(r.p + chunk_at, r.at - 4 - chunk_at)) reading.problem = "has a damaged end mark";
       else if (int64_t(total) != reading.frames)
-        reading.problem = "says it holds " + std::to_string(total) + " frames";
+        reading.problem =
+            "says it holds " + std::to_string(total) + " frames, but its chunks hold " + std::to_string(reading.frames);
       else if (r.at != r.end)
-        reading.problem = "longer than it says (" + std::to_string(r.end - r.at) + " bytes after its end)";
+        reading.problem = "is longer than it says (" + std::to_string(r.end - r.at) + " bytes after its end)";
       return true;
     }
     uint64_t count, length;
     if (tag != kChunkTag) {
-      reading.problem = "damaged (an unknown chunk)";
+      reading.problem = "is damaged (an unknown chunk)";
       return true;
     }
     if (!r.Varint(count, kMaxChunkFrames) || count == 0 || !r.Varint(length, kMaxPayload)) {
-      reading.problem = r.at >= r.end ? "cut short (the recording did not end)" : "damaged (a bad chunk)";
+      reading.problem = r.at >= r.end ? "is cut short (the recording did not end)" : "is damaged (a bad chunk)";
       return true;
     }
     if (r.end - r.at < length + 4) {
-      reading.problem = "cut short (the recording did not end)";
+      reading.problem = "is cut short (the recording did not end)";
       return true;
     }
     const size_t payload_at = r.at;
@@ -375,25 +393,24 @@ bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error
     uint64_t sum = 0;
     r.Le(sum, 4);
     if (sum != Crc32(r.p + chunk_at, payload_at + length - chunk_at)) {
-      reading.problem = "damaged (a chunk's checksum is wrong)";
+      reading.problem = "is damaged (a chunk's checksum is wrong)";
       return true;
     }
     if (reading.frames + int64_t(count) > kDemoMaxFrames) {
-      reading.problem = "longer than any demo";
+      reading.problem = "is longer than any demo";
       return true;
     }
+    // A damaged chunk ends the reading, so check needs no copy to go back to.
     Reader p{r.p, payload_at, payload_at + size_t(length)};
-    Decoder trial = check;
     for (uint64_t i = 0; i < count; ++i)
-      if (!trial.Frame(p, nullptr, why)) {
-        reading.problem = "damaged (" + why + ")";
+      if (!check.Frame(p, nullptr, why)) {
+        reading.problem = "is damaged (" + why + ")";
         return true;
       }
-    if (p.at != p.end || trial.repeats != 0) {
-      reading.problem = "damaged (a chunk holds other than it says)";
+    if (p.at != p.end || check.repeats != 0) {
+      reading.problem = "is damaged (a chunk holds other than it says)";
       return true;
     }
-    check = trial;
     reading.payloads.emplace_back(payload_at, size_t(length));
     reading.chunk_frames.push_back(int(count));
     reading.frames += int64_t(count);
@@ -404,26 +421,34 @@ void StartDemoCursor(DemoCursor& c, const std::string& bytes, const DemoReading&
   c = DemoCursor{};
   c.bytes = &bytes;
   c.reading = &reading;
-  // The start-up frame leaves the coding state the first chunk builds on.
-  std::string header = EncodeDemoHeader(reading.header, c.state);
+  // The first chunk builds on the state start-up left, as the reader found it.
+  c.state = reading.after_start_up;
+  c.step_sum = StepSum(c.state.steps);
+  c.rest_zero = false;
 }
 
-bool NextDemoFrame(DemoCursor& c, DemoFrame& frame) {
+bool NextDemoFrame(DemoCursor& c, DemoFrame& frame, bool readings) {
   while (c.chunk < c.reading->payloads.size() && c.at >= c.reading->payloads[c.chunk].second &&
          c.repeats_left == 0)
     ++c.chunk, c.at = 0;
   if (c.frame >= c.reading->frames || c.chunk >= c.reading->payloads.size()) return false;
   const auto [offset, length] = c.reading->payloads[c.chunk];
   Reader r{reinterpret_cast<const unsigned char*>(c.bytes->data()), offset + c.at, offset + length};
+  // The state moves in and out: a frame costs its own readings, never
+  // a copy of the frame before.
   Decoder d;
-  d.state = c.state;
-  d.step_sum = StepSum(c.state.steps);
-  d.rest_zero = false;
+  d.state = std::move(c.state);
+  d.step_sum = c.step_sum;
+  d.rest_zero = c.rest_zero;
   d.repeats = c.repeats_left;
+  d.readings_out = readings;
   std::string why;
-  if (!d.Frame(r, &frame, why)) return false;  // checked by ReadDemo: never here
-  c.state = d.state;
+  const bool played = d.Frame(r, &frame, why);
+  c.state = std::move(d.state);
+  c.step_sum = d.step_sum;
+  c.rest_zero = d.rest_zero;
   c.repeats_left = d.repeats;
+  if (!played) return false;  // checked by ReadDemo: never here
   c.at = r.at - offset;
   ++c.frame;
   return true;

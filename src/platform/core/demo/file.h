@@ -43,6 +43,11 @@ struct DemoCodeState {
   std::vector<int64_t> steps;  // the frame before's readings as steps
 };
 
+// Whether a file's first bytes (up to 8 of them) are a demo's: a file a
+// recording may write over.
+constexpr size_t kDemoMagicBytes = 8;
+bool StartsAsDemo(const unsigned char* bytes, size_t size);
+
 // Writing: the header (with the start-up readings), then chunks of frames
 // as they come, then the end.
 std::string EncodeDemoHeader(const DemoHeader& header, DemoCodeState& state);
@@ -60,7 +65,9 @@ std::string EncodeDemoEnd(int64_t frames);
 // Reading. A file is refused (false) when its header cannot be used: not a
 // demo, a newer format, a damaged header. Otherwise its frames are good up
 // to `frames`; `problem` says why the rest, if any, cannot be played (cut
-// short, damaged, longer than it says), empty when the file is whole.
+// short, damaged, longer than it says), empty when the file is whole. Both
+// error and problem go on from the file's name: "is cut short (...)",
+// "has a damaged header (...)".
 struct DemoReading {
   DemoHeader header;
   int64_t frames = 0;
@@ -68,6 +75,7 @@ struct DemoReading {
   // Where the frames are: the good chunks' payloads and frame counts.
   std::vector<std::pair<size_t, size_t>> payloads;  // offset, length
   std::vector<int> chunk_frames;
+  DemoCodeState after_start_up;  // what the first chunk is coded against
 };
 bool ReadDemo(const std::string& bytes, DemoReading& reading, std::string& error);
 
@@ -76,13 +84,20 @@ struct DemoCursor {
   const std::string* bytes = nullptr;
   const DemoReading* reading = nullptr;
   DemoCodeState state;
+  int64_t step_sum = 0;    // of state.steps
+  bool rest_zero = false;  // every step after the first is 0 (false: unknown)
   size_t chunk = 0, at = 0;
   int repeats_left = 0;
   int64_t frame = 0;
 };
 void StartDemoCursor(DemoCursor& cursor, const std::string& bytes, const DemoReading& reading);
-// False after the last good frame.
-bool NextDemoFrame(DemoCursor& cursor, DemoFrame& frame);
+// False after the last good frame. Without readings the frame's clock is
+// left empty: its readings are then cursor.state.steps after
+// DemoFrameBase(cursor), to be added up as they are read, so a frame costs
+// what is read of it, even when it repeats one of 65535 readings.
+bool NextDemoFrame(DemoCursor& cursor, DemoFrame& frame, bool readings = true);
+// The last reading before the frame the cursor gave last.
+inline int64_t DemoFrameBase(const DemoCursor& cursor) { return cursor.state.last_reading - cursor.step_sum; }
 
 // FNV-1a of 800 x 600 pixels: the end state's picture in one number.
 uint64_t DemoPixelHash(const uint32_t* pixels);
