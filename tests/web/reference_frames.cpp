@@ -4,6 +4,7 @@
 // title in English (title_en), from the build's compiled catalogues.
 //   web_reference_frames REPO_ROOT OUT_DIR
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless/controls.h"
+#include "platform/core/language/system_language.h"
 #include "platform/language.h"
 #include "shell/frame_loop.h"
 #include "shell/keys.h"
@@ -89,8 +91,13 @@ int main(int argc, char** argv) {
   std::ofstream(out / "siren_ms.txt") << longest << "\n";
   ShutDown();
 
+  // The build's own catalogues, wherever this program is.
+  UseCatalogueFolder(std::string(VERMINA_LOCALE_BUILD_DIR) + "/");
   std::string why;
-  if (!ChooseLanguage("en", why)) return 1;
+  if (!ChooseLanguage("en", why)) {
+    std::fprintf(stderr, "web_reference_frames: %s\n", why.c_str());
+    return 1;
+  }
   HeadlessReset();
   if (StartUp() != 0) return 1;
   Frames(10);
