@@ -15,6 +15,11 @@ std::string InstalledDataFolder();
 // from somewhere that is not a game folder: $XDG_DATA_HOME (else
 // ~/.local/share) plus "vermina-saga". "" when neither variable is usable.
 std::string PlayerDataFolder();
+// The folder the player's settings file is kept in: $XDG_CONFIG_HOME
+// (else ~/.config) plus "vermina-saga"; on Windows the roaming
+// application-data folder's "vermina-saga". With make, a missing folder is
+// made, private to the player. "" when there is none (or it cannot be made).
+std::string PlayerSettingsFolder(bool make);
 // Called once by the shipped game before start-up: a working folder that
 // holds a Money.dat, or gazou/ and music/, is a game folder and is kept;
 // any other (a desktop launcher's, an empty one) is left for the player's

@@ -67,4 +67,9 @@ void LoadAssets() {
   SetClipVolume(25, sound_unpause);
   SetClipVolume(127, sound_save);
   SetClipVolume(76, sound_siren);
+
+  // The tunes follow the player's music volume; every other sound is an
+  // effect.
+  const int tunes[] = {sound_title, sound_menu, sound_battle, sound_castle, sound_jingle, sound_ending, sound_game_over};
+  for (int clip : tunes) SetClipKind(kSoundMusic, clip);
 }

@@ -4,6 +4,8 @@
 #include "platform/demo.h"
 #include "platform/folders.h"
 #include "platform/language.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "save/money_file.h"
 #include "shell/frame_loop.h"
@@ -19,7 +21,11 @@ std::string DemoEndState() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The player's settings, which the command line overrides for this run.
+  const PlayerSettings settings = ReadSettingsFile(SettingsFilePath(false));
   PlayerOptions options;
+  options.full_screen = settings.full_screen;
+  options.scale = settings.scale;
   std::string error;
   if (!ReadOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "ヴェルミナサーガ: %s\n%s", error.c_str(), kUsage);
@@ -29,13 +35,17 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // A language the player named and cannot have ends here; one the
-  // system asks for falls back to the game's own Japanese.
-  if (!ChooseLanguage(options.language.c_str(), error)) {
+  // A language named on the command line and not to be had ends here; one
+  // the settings or the system ask for falls back to the game's own
+  // Japanese.
+  const std::string& language = options.language.empty() ? settings.language : options.language;
+  if (!ChooseLanguage(language.c_str(), error)) {
     std::fprintf(stderr, "ヴェルミナサーガ: %s; %s\n", error.c_str(),
                  options.language.empty() ? "showing the game in Japanese" : "try --lang ja");
     if (!options.language.empty()) return 2;
   }
+  SetMixVolume(kSoundMusic, settings.music);
+  SetMixVolume(kSoundEffect, settings.effects);
   // Demo files are named from the folder the player started the game in.
   if (!options.record.empty() && !RecordDemo(options.record.c_str(), error)) {
     std::fprintf(stderr, "ヴェルミナサーガ: %s\n", error.c_str());

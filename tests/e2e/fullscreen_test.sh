@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Full screen and the larger window on a 1920 x 1200 screen: F11 and
-# Alt+Enter switch, --fullscreen starts there, --scale N grows the window;
-# every scaled picture is exactly the 800 x 600 one, each pixel a whole
-# block, with black bars.
+# Alt+Enter switch, --fullscreen starts there, --scale N (or the settings
+# file's scale) grows the window; every scaled picture is exactly the
+# 800 x 600 one, each pixel a whole block, with black bars.
 SCREEN=1920x1200x24
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -80,6 +80,21 @@ wait_size 1600x1200
 grep -q "at most 2 times" "$WORK/stderr.txt" || fail "no word about the scale cut down"
 kill "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null
+
+# The player's settings choose the scale as well; the command line
+# overrides them for one run and leaves the file as it was.
+mkdir -p "$XDG_CONFIG_HOME/vermina-saga"
+printf 'scale=2\n' >"$XDG_CONFIG_HOME/vermina-saga/settings"
+start_game
+wait_size 1600x1200
+"$CLOSER" "$WID"
+wait_game $((EXIT_LIMIT + 1))
+start_game --scale 1
+wait_size 800x600
+"$CLOSER" "$WID"
+wait_game $((EXIT_LIMIT + 1))
+[ "$(cat "$XDG_CONFIG_HOME/vermina-saga/settings")" = "scale=2" ] || fail "the settings file was changed"
+rm -r "$XDG_CONFIG_HOME/vermina-saga"
 
 # A wrong option: the usage, exit status 2, no window.
 (cd "$WORK" && "$GAME" --scale 0) 2>"$WORK/usage.txt"

@@ -51,9 +51,10 @@ start_display() {
   WATCHDOG_PID=$!
   start_xvfb
   cp -r "$ROOT/gazou" "$ROOT/music" "$WORK/" 2>/dev/null || true
-  # A game started outside a game folder works in the player's data folder:
-  # keep that inside the test's own folder, away from the real home.
-  export XDG_DATA_HOME="$WORK/data" XDG_STATE_HOME="$WORK/state"
+  # A game started outside a game folder works in the player's data folder,
+  # and reads the player's settings: keep both inside the test's own
+  # folder, away from the real home, so a test sees the defaults.
+  export XDG_DATA_HOME="$WORK/data" XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config"
   # A runtime folder of this test's own, so the single-copy claim of a game
   # left over from another test can never refuse this one's.
   export XDG_RUNTIME_DIR="$WORK/runtime"

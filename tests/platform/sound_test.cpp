@@ -426,6 +426,8 @@ TEST_F(SoundTest, ACopyMadeFromTheMirrorSoundsAsTheTableDoes) {
   const int coming = LoadClip(late.c_str(), 3, -1), gone = LoadClip(never.c_str(), 3, -1);
   ASSERT_GE(std::min({effect, music, coming, gone}), 0);
   SetClipVolume(76, effect);
+  SetClipKind(kSoundMusic, music);
+  SetMixVolume(kSoundMusic, 60);
   PlayClip(music, kPlayLoop, 1);
   PlayClip(effect, kPlayLoop, 1);
   std::vector<int16_t> out((44100 * 3 + 1234) * 2);
@@ -453,6 +455,7 @@ TEST_F(SoundTest, ACopyMadeFromTheMirrorSoundsAsTheTableDoes) {
   PlayClip(coming, kPlayBackground, 1);
   mix(3000);
   SetClipVolume(25, music);
+  SetMixVolume(kSoundEffect, 40);
   mix(500);
   WriteMp3("late.mp3", 200, 0.8);
   HeadlessAssetComing(late, false);
@@ -466,7 +469,7 @@ TEST_F(SoundTest, ACopyMadeFromTheMirrorSoundsAsTheTableDoes) {
   std::vector<int> kinds;
   for (const Told& t : told) kinds.push_back(t.op);
   for (int op : {kMirrorClip, kMirrorSamples, kMirrorStream, kMirrorGone, kMirrorVolume, kMirrorPlay, kMirrorStop,
-                 kMirrorAt})
+                 kMirrorAt, kMirrorKind, kMirrorMix})
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), op), kinds.end()) << "never told " << op;
 
   ReleaseClips();

@@ -85,3 +85,8 @@ bool AppendToFile(FileHandle file, const char* bytes, size_t size);
 // wait_ms for one that holds it. Released by CloseFileHandle or when the
 // program ends, however it ends. kNoHandle when it could not be had.
 FileHandle LockFolderOf(const std::string& path, int wait_ms);
+
+// Built from the steps above (files.cpp): saves the bytes as the whole file
+// as SaveWholeFile does, with no demo standing in; for the player's own
+// files that no demo holds.
+bool SaveThroughSteps(const std::string& path, const unsigned char* bytes, int size, int lock_wait_ms);

@@ -45,8 +45,10 @@ bool OverwriteInPlace(const std::string& target, const unsigned char* bytes, int
   return CloseFileHandle(file) && ok;
 }
 
+}  // namespace
+
 // The save itself: the file as the host keeps it.
-bool WriteThroughSteps(const std::string& path, const unsigned char* bytes, int size, int lock_wait_ms) {
+bool SaveThroughSteps(const std::string& path, const unsigned char* bytes, int size, int lock_wait_ms) {
   // Through a link, the file it points to is the one saved; the link stays.
   const std::string target = FinalTarget(path);
   if (target.empty()) return false;
@@ -67,12 +69,11 @@ bool WriteThroughSteps(const std::string& path, const unsigned char* bytes, int 
   CloseFileHandle(lock);
   return saved;
 }
-}  // namespace
 
 bool SaveWholeFile(const std::string& path, const unsigned char* bytes, int size, int lock_wait_ms) {
   // A demo being watched shows the save as it went and touches no file.
   if (DemoIsPlaying()) return DemoSaveOutcome();
-  const bool saved = WriteThroughSteps(path, bytes, size, lock_wait_ms);
+  const bool saved = SaveThroughSteps(path, bytes, size, lock_wait_ms);
   NoteSaveOutcome(saved);
   return saved;
 }

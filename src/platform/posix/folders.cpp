@@ -63,6 +63,18 @@ std::string PlayerDataFolder() {
   return "";
 }
 
+std::string PlayerSettingsFolder(bool make) {
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string folder;
+  if (config_home && config_home[0] == '/')
+    folder = std::string(config_home) + "/vermina-saga";
+  else if (home && home[0] == '/')
+    folder = std::string(home) + "/.config/vermina-saga";
+  if (folder.empty() || (make && !MakeFolders(folder))) return "";
+  return folder;
+}
+
 bool SettleWorkingFolder(std::string& why) {
   if (Exists("Money.dat") || HoldsAssets("./")) return true;
   const std::string folder = PlayerDataFolder();

@@ -31,4 +31,14 @@ std::string AssetFolder() {
 // A Windows player keeps the money file in the folder the game runs from.
 std::string PlayerDataFolder() { return ""; }
 
+// The settings roam with the player's profile.
+std::string PlayerSettingsFolder(bool make) {
+  wchar_t app_data[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"APPDATA", app_data, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return "";
+  const std::wstring folder = std::wstring(app_data) + L"\\vermina-saga";
+  if (make && !IsFolderW(folder) && !CreateDirectoryW(folder.c_str(), nullptr)) return "";
+  return Utf8Path(folder);
+}
+
 bool SettleWorkingFolder(std::string&) { return true; }

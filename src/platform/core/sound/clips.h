@@ -32,6 +32,7 @@ struct Clip {
   std::shared_ptr<const std::vector<int16_t>> samples;  // decoded at load
   std::shared_ptr<const std::vector<uint8_t>> mp3;      // or the file, streamed
   int volume = 255;
+  int kind = 0;  // kSoundEffect or kSoundMusic
   int last = -1;  // instance used last
   std::vector<Instance> instances;
   // A file still on its way when loaded: the clip holds no sound yet, and
@@ -59,8 +60,11 @@ struct AudioLock {
 
 // A usable clip, or nullptr.
 Clip* FindClip(int handle);
-// A volume 0..255 as a 16.16 gain.
-int Gain(int volume);
+// The clip's volume, then the player's volume for its kind, as a 16.16
+// gain for its instances.
+int Gain(const Clip& clip);
+// Gives every instance of the clip its gain again.
+void RegainClip(Clip& clip);
 // A clip with its instances made and their fade tails ready, no sound yet.
 Clip EmptyClip(int instances);
 // Starts one play on the clip's next instance, from the beginning. The

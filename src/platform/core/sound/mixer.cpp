@@ -13,6 +13,8 @@
 
 namespace {
 SoundMirror mirror = nullptr;
+// The player's volumes, music and effects, in percent.
+int mix_percent[2] = {100, 100};
 }  // namespace
 
 std::vector<Clip> clips;
@@ -36,7 +38,38 @@ Clip* FindClip(int handle) {
   return &clips[size_t(handle)];
 }
 
-int Gain(int volume) { return int(std::lround(VolumeFactor(volume) * 65536.0)); }
+int Gain(const Clip& clip) {
+  const int gain = int(std::lround(VolumeFactor(clip.volume) * 65536.0));
+  const int percent = mix_percent[clip.kind == kSoundMusic ? 1 : 0];
+  // At 100 % the gain is the clip's own, so every sample stays as it was.
+  if (percent >= 100) return gain;
+  return int(std::lround(gain * MixFactor(percent)));
+}
+
+void RegainClip(Clip& clip) {
+  for (Instance& in : clip.instances) in.gain = Gain(clip);
+}
+
+double MixFactor(int percent) {
+  const double p = std::clamp(percent, 0, 100) / 100.0;
+  return p * p;
+}
+
+int MixVolume(int kind) { return mix_percent[kind == kSoundMusic ? 1 : 0]; }
+
+namespace {
+// Sets the player's volume on this side only (the mirror's copy as well).
+void SetMixHere(int kind, int percent) {
+  mix_percent[kind == kSoundMusic ? 1 : 0] = std::clamp(percent, 0, 100);
+  for (Clip& clip : clips) RegainClip(clip);
+}
+}  // namespace
+
+void SetMixVolume(int kind, int percent) {
+  AudioLock lock;
+  SetMixHere(kind, percent);
+  Tell(kMirrorMix, size_t(kind == kSoundMusic ? 1 : 0), MixVolume(kind));
+}
 
 double VolumeFactor(int volume) {
   if (volume <= 0) return 0.0;
@@ -173,18 +206,23 @@ void ReleaseClips() {
   AudioLock lock;
   clips.clear();
   clips_coming = 0;
+  // A new session starts at the clips' own volumes.
+  mix_percent[0] = mix_percent[1] = 100;
 }
 
 void SetSoundMirror(SoundMirror to) { mirror = to; }
 
 void MirrorAllClips() {
   AudioLock lock;
+  for (int kind = kSoundEffect; kind <= kSoundMusic; ++kind)
+    if (MixVolume(kind) != 100) Tell(kMirrorMix, size_t(kind), MixVolume(kind));
   for (size_t i = 0; i < clips.size(); ++i) {
     const Clip& clip = clips[i];
     Tell(kMirrorClip, i, int(clip.instances.size()), clip.last);
     if (clip.never_came) Tell(kMirrorGone, i, 0);
     TellSound(i);
     if (clip.volume != 255) Tell(kMirrorVolume, i, clip.volume);
+    if (clip.kind != kSoundEffect) Tell(kMirrorKind, i, clip.kind);
     for (size_t k = 0; k < clip.instances.size(); ++k) {
       const Instance& in = clip.instances[k];
       if (in.playing) Tell(kMirrorAt, i, int(k * 2 + (in.loop ? 1 : 0)), int64_t(in.frame));
@@ -194,6 +232,10 @@ void MirrorAllClips() {
 
 void ApplyMirror(int op, int handle, int a, int b, const void* data, int size) {
   AudioLock lock;
+  if (op == kMirrorMix) {
+    SetMixHere(handle, a);
+    return;
+  }
   if (handle < 0 || size_t(handle) > clips.size()) return;
   if (op == kMirrorClip) {
     if (size_t(handle) == clips.size()) clips.emplace_back();
@@ -227,7 +269,11 @@ void ApplyMirror(int op, int handle, int a, int b, const void* data, int size) {
       break;
     case kMirrorVolume:
       clip.volume = std::clamp(a, 0, 255);
-      for (Instance& in : clip.instances) in.gain = Gain(clip.volume);
+      RegainClip(clip);
+      break;
+    case kMirrorKind:
+      clip.kind = a == kSoundMusic ? kSoundMusic : kSoundEffect;
+      RegainClip(clip);
       break;
     case kMirrorPlay:
       if (clip.length > 0) StartPlay(clip, a);
@@ -241,7 +287,7 @@ void ApplyMirror(int op, int handle, int a, int b, const void* data, int size) {
         in.playing = true;
         in.loop = a % 2 == 1;
         in.frame = size_t(b);
-        in.gain = Gain(clip.volume);
+        in.gain = Gain(clip);
         if (in.stream) SeekMp3Stream(in.stream.get(), in.frame);
       }
       break;

@@ -11,6 +11,9 @@ void MixAudio(int16_t* out, int frames);
 void AdvanceAudio(int64_t frames);
 // Loudness law: amplitude factor for a volume 0..255.
 double VolumeFactor(int volume);
+// The player's volume for a kind as an amplitude factor on top of the
+// clip's own: 1.0 at 100 %.
+double MixFactor(int percent);
 // Sounds whose files were still on their way when loaded: each one now in
 // place is made ready and the plays asked for meanwhile start; one that
 // will never come is from then on a missing sound. Once per frame, and
@@ -33,6 +36,8 @@ enum MirrorOp {
   kMirrorPlay,      // a = mode: one play started on the clip's next instance
   kMirrorStop,      // every instance stopped
   kMirrorAt,        // instance a / 2 playing (looped if a is odd), at frame b
+  kMirrorKind,      // a = the kind of volume the clip follows
+  kMirrorMix,       // handle = kind, a = the player's volume for it in percent
 };
 using SoundMirror = void (*)(int op, int handle, int a, int b, const void* data, int size);
 // Null: none. Set on the game's thread, between sound calls.

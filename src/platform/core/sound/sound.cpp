@@ -57,7 +57,7 @@ void StartPlay(Clip& clip, int mode) {
   in.loop = mode == kPlayLoop;
   if (in.stream && in.frame != 0) RewindMp3Stream(in.stream.get());
   in.frame = 0;
-  in.gain = Gain(clip.volume);
+  in.gain = Gain(clip);
   Tell(kMirrorPlay, HandleOf(clip), mode);
 }
 
@@ -98,6 +98,7 @@ void CompleteArrivedClips() {
       continue;
     }
     ready.volume = clip.volume;
+    ready.kind = clip.kind;
     const std::vector<int> asked = std::move(clip.asked);
     clip = std::move(ready);
     TellSound(i);
@@ -110,8 +111,18 @@ int SetClipVolume(int volume, int handle) {
   Clip* clip = FindClip(handle);
   if (!clip) return -1;
   clip->volume = std::clamp(volume, 0, 255);
-  for (Instance& in : clip->instances) in.gain = Gain(clip->volume);
+  RegainClip(*clip);
   Tell(kMirrorVolume, HandleOf(*clip), clip->volume);
+  return 0;
+}
+
+int SetClipKind(int kind, int handle) {
+  AudioLock lock;
+  Clip* clip = FindClip(handle);
+  if (!clip) return -1;
+  clip->kind = kind == kSoundMusic ? kSoundMusic : kSoundEffect;
+  RegainClip(*clip);
+  Tell(kMirrorKind, HandleOf(*clip), clip->kind);
   return 0;
 }
 
