@@ -4,13 +4,27 @@
 # timed demo is not held.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+
+# Whether the window's picture changes within ten seconds: on a busy
+# machine the window may get its focus, or the game its turn, late.
+moves() {
+  local deadline
+  deadline=$(after_s 10)
+  shoot "$WORK/$1-0.png"
+  while before "$deadline"; do
+    sleep 0.3
+    shoot "$WORK/$1-1.png"
+    [ "$(compare -metric AE "$WORK/$1-0.png" "$WORK/$1-1.png" null: 2>&1)" != 0 ] && return 0
+  done
+  return 1
+}
+
 start_display
 start_game
 wait_drawn
 
 # The prologue moves every frame: two shots apart differ while active.
-shoot "$WORK/a1.png"; sleep 0.3; shoot "$WORK/a2.png"
-[ "$(compare -metric AE "$WORK/a1.png" "$WORK/a2.png" null: 2>&1)" != 0 ] || fail "the title does not move"
+moves active || fail "the title does not move"
 
 start_clock
 xdotool windowfocus --sync "$CLOCK_WID"
@@ -25,9 +39,7 @@ shoot "$WORK/h2.png"
 [ $((t1 - t0)) -le 5 ] || fail "held game used $((t1 - t0)) ticks in a second"
 
 xdotool windowfocus --sync "$WID"
-sleep 0.3
-shoot "$WORK/r1.png"; sleep 0.3; shoot "$WORK/r2.png"
-[ "$(compare -metric AE "$WORK/r1.png" "$WORK/r2.png" null: 2>&1)" != 0 ] || fail "the game did not resume"
+moves resumed || fail "the game did not resume"
 "$CLOSER" "$WID"
 wait_game $((EXIT_LIMIT + 1))
 [ "$GAME_RC" = 0 ] || fail "exit code $GAME_RC"
