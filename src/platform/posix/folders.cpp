@@ -1,4 +1,5 @@
 #include "platform/folders.h"
+#include "program_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,12 +41,8 @@ bool MakeFolders(const std::string& path) {
 }  // namespace
 
 std::string InstalledDataFolder() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  std::string path(exe, size_t(n));
-  path.erase(path.rfind('/') + 1);
-  return path + VERMINA_DATA_FROM_BIN + "/";
+  const std::string program = ProgramFolder();
+  return program.empty() ? "" : program + VERMINA_DATA_FROM_BIN + "/";
 }
 
 std::string AssetFolder() {

@@ -1,13 +1,12 @@
 // The system's language as gettext reads it: LC_ALL, LC_MESSAGES or LANG
 // name the locale; LANGUAGE lists the languages wanted, except under the
 // plain C locale, which shows the game as designed.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/core/language/system_language.h"
 #include "platform/folders.h"
+#include "program_folder.h"
 
 #ifndef VERMINA_LOCALE_FROM_BIN
 #define VERMINA_LOCALE_FROM_BIN "../share/locale"
@@ -21,14 +20,6 @@ const char* Variable(const char* name) {
 
 bool PlainC(const char* locale) {
   return std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 || std::strncmp(locale, "C.", 2) == 0;
-}
-
-std::string ProgramFolder() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  std::string path(exe, size_t(n));
-  return path.erase(path.rfind('/') + 1);
 }
 }  // namespace
 
